@@ -1,0 +1,26 @@
+#pragma once
+// Design limits: the array bounds of the program. MAX_WAVE, muser and nmax are
+// the names that the program's messages print.
+
+namespace veskal {
+
+inline constexpr int MAX_WAVE = 2500;  // wavelengths of the coefficient table
+inline constexpr int muser = 300;      // levels of a user profile
+inline constexpr int nmax = 487;       // spherical levels and spline points
+
+inline constexpr int nlev = 202;       // model levels (optical-depth grid of the solver)
+inline constexpr int nlev101 = 101;    // profile levels
+inline constexpr int nlev82 = 82;      // one-kilometre levels, 81 km down to the ground
+inline constexpr int nlay = 16;        // deck layers
+inline constexpr int nthetmx = 10;     // solar zenith angles
+inline constexpr int nscanmx = 9;      // scan (view) angles
+inline constexpr int nazmx = 7;        // relative azimuths
+inline constexpr int nalbmx = 11;      // surface albedos
+inline constexpr int niter = 12;       // iteration-table entries
+inline constexpr int nevmx = 14;       // stored evaluations per solution
+inline constexpr int ngasmx = 4;       // absorbing gases, ozone included
+inline constexpr int ncomp = 5;        // kernel components
+inline constexpr int nfname = 200;     // characters of a file name
+inline constexpr int ngasrec = 20388;  // records of a gas coefficient file
+
+}  // namespace veskal
