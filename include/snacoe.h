@@ -1,0 +1,16 @@
+#pragma once
+#include "farray.h"
+#include "parameter.h"
+
+namespace veskal {
+
+// Coefficient table of the run: the rows of the coefficient database inside
+// the deck's wavelength range, ascending; rows beyond nwave stay zero.
+struct Snacoe {
+    FArray1<double, MAX_WAVE> wlcoe{};     // Angstrom, wavelength
+    FArray2<double, 3, MAX_WAVE> o3coe{};  // ozone absorption c0 (1/atm-cm at 273 K), c1 (per K), c2 (per K^2); first index the coefficient
+    FArray1<double, MAX_WAVE> raycoe{};    // Rayleigh optical depth of a 1-atm column
+    FArray1<double, MAX_WAVE> depcoe{};    // depolarisation factor of air
+};
+
+}  // namespace veskal
