@@ -10,9 +10,10 @@ namespace veskal {
 
 namespace {
 
-// Akima's node slope at a point from the slopes m1..m4 of the four segments
-// around it, in order of increasing abscissa (Akima 1970, eq. 1); where the
-// weights vanish (m1 = m2 and m3 = m4) the mean of the two inner slopes.
+// Node slope at a point from the slopes m1..m4 of the four segments around it,
+// in order of increasing abscissa (Akima 1970):
+//   s = (m2*|m4 - m3| + m3*|m2 - m1|)/(|m4 - m3| + |m2 - m1|),
+// and where both weights vanish (m1 = m2, m3 = m4) the mean of m2 and m3.
 double akima_slope(double m1, double m2, double m3, double m4) {
     if (m1 == m2 && m3 == m4) return (m2 + m3) / 2.0;
     const double w2 = std::abs(m4 - m3), w3 = std::abs(m2 - m1);
