@@ -351,12 +351,12 @@ TEST(Smooth, SortsTheCallersTable) {
 TEST(Smooth, SortStopsOnEqualAbscissae) {
     std::ostringstream out, err;
     Io io(out, err);
-    Vec x = {2.5, 1.0, 2.5, 4.0, 1.0, 3.0, 2.5}, y(7, 1.0);
+    Vec x = {2.5, 1.25, 2.5, 4.0, 1.25, 3.0, 2.5}, y(7, 1.0);
     const Vec t = {1.5, 3.5};
     Vec v = {-7.0, -7.0};
     int mode = 4;
     EXPECT_EQ(1, stop_status([&] { smooth(io, x, y, 7, 7, 1, t, v, 2, 2, mode, 0); }));
-    EXPECT_EQ(" 2 abcissa points are the same 1\n"
+    EXPECT_EQ(" 2 abcissa points are the same 1.25\n"
               " 2 abcissa points are the same 2.5\n"
               " 2 abcissa points are the same 2.5\n",
               out.str());
