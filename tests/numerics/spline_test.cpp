@@ -404,7 +404,7 @@ TEST(Splset, InterpolatesAndHasNoKnotAtTheSecondPoints) {
     for (double t : {0.4, 0.7, 0.95}) EXPECT_NEAR(piece(x, c, 2, t), piece(x, c, 1, t), 1e-12) << t;
     for (double t : {1.7, 1.85, 1.99}) EXPECT_NEAR(piece(x, c, 4, t), piece(x, c, 5, t), 1e-12) << t;
     // Continuous first derivative at an interior knot (the spline's defining
-    // condition), by centred differences of the two neighbouring pieces.
+    // condition), by one-sided differences of the two neighbouring pieces.
     const double e = 1e-6;
     const double left = (piece(x, c, 2, 1.0) - piece(x, c, 2, 1.0 - e)) / e;
     const double right = (piece(x, c, 3, 1.0 + e) - piece(x, c, 3, 1.0)) / e;
