@@ -1,124 +1,456 @@
-// Provisional record layer: streams, free-format text writes and the stops.
-// The format-text interpreter, reads and unformatted records come next.
+// Numbered streams bound to files; formatted, free-format and whole-line
+// transfers on them; the failure path of the record layer.
+
 #include "io/io.h"
 
-#include <charconv>
-#include <fstream>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
-#include <map>
-#include <stdexcept>
+
+#include "io/io_impl.h"
+#include "io/listio.h"
 
 namespace veskal {
 
-struct Io::Impl {
-    std::ostream* out;
-    std::ostream* err;
-    std::map<int, std::unique_ptr<std::fstream>> files;
-    std::ostream* sink(int unit) {
-        if (unit == 6) return out;
-        if (unit == 0) return err;
-        auto it = files.find(unit);
-        return it == files.end() ? nullptr : it->second.get();
+namespace {
+
+// Longest file name a run can hold (the 200 characters of a name record).
+constexpr std::size_t max_name = 200;
+
+std::string_view trim_right(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// The lines of a stream, one per call; counts them for failure messages.
+class StreamLines final : public listio::LineSource {
+public:
+    explicit StreamLines(Io::Impl::Stream& s) : s_(s) {}
+    bool next(std::string_view& line) override {
+        if (!s_.f) return false;
+        ssize_t n = ::getline(&s_.buf, &s_.cap, s_.f);
+        if (n < 0) {
+            failed_ = std::ferror(s_.f) != 0;
+            return false;
+        }
+        if (n > 0 && s_.buf[n - 1] == '\n') --n;
+        ++s_.line;
+        line = std::string_view(s_.buf, std::size_t(n));
+        return true;
     }
+    bool failed() const { return failed_; }
+
+private:
+    Io::Impl::Stream& s_;
+    bool failed_ = false;
 };
 
-Io::Io() : impl_(std::make_unique<Impl>()) { impl_->out = &std::cout; impl_->err = &std::cerr; }
-Io::Io(std::ostream& out, std::ostream& err) : impl_(std::make_unique<Impl>()) {
-    impl_->out = &out;
-    impl_->err = &err;
-}
-Io::~Io() { close_all(); }
+// The one line of an internal record.
+class RecordLine final : public listio::LineSource {
+public:
+    explicit RecordLine(std::string_view r) : r_(r) {}
+    bool next(std::string_view& line) override {
+        if (done_) return false;
+        done_ = true;
+        line = r_;
+        return true;
+    }
 
-void Io::open(int unit, std::string_view name, Status status, Form form) {
-    if (!try_open(unit, name, status, form)) throw RunStop{2};
-}
-bool Io::try_open(int unit, std::string_view name, Status status, Form form) {
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    close(unit);
-    auto mode = std::ios::out | std::ios::trunc;
-    if (status == Status::old) mode = std::ios::in;
-    if (form == Form::unformatted) mode |= std::ios::binary;
-    auto f = std::make_unique<std::fstream>(std::string(name), mode);
-    if (!*f) return false;
-    impl_->files[unit] = std::move(f);
-    return true;
-}
-void Io::close(int unit) { impl_->files.erase(unit); }
-void Io::rewind(int unit) {
-    if (auto it = impl_->files.find(unit); it != impl_->files.end()) it->second->seekg(0);
-}
-bool Io::is_open(int unit) const { return impl_->files.count(unit) != 0; }
-bool Io::exists(std::string_view name) {
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    return std::ifstream(std::string(name)).good();
-}
-void Io::close_all() {
-    impl_->files.clear();
-    impl_->out->flush();
-    impl_->err->flush();
+private:
+    std::string_view r_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+// --- failures ----------------------------------------------------------------------
+
+std::string place_of(const std::source_location& where) {
+    // The source file from its subsystem folder on, the routine without its
+    // namespace and signature.
+    std::string_view file = where.file_name();
+    std::size_t cut = file.rfind('/');
+    if (cut != std::string_view::npos && cut > 0) {
+        std::size_t up = file.rfind('/', cut - 1);
+        file.remove_prefix(up == std::string_view::npos ? 0 : up + 1);
+    }
+    std::string_view fn = where.function_name();
+    if (auto paren = fn.find('('); paren != std::string_view::npos) {
+        std::string_view head = fn.substr(0, paren);
+        if (auto blank = head.rfind(' '); blank != std::string_view::npos) head.remove_prefix(blank + 1);
+        if (head.starts_with("veskal::")) head.remove_prefix(8);
+        if (!head.empty()) fn = head;
+    }
+    std::string s = "At ";
+    s.append(file);
+    s += ':';
+    s += std::to_string(where.line());
+    s += " (";
+    s.append(fn);
+    s += ')';
+    return s;
 }
 
-void Io::write_items(int, std::string_view, std::span<const OutItem>) {
-    throw std::logic_error("format texts are not yet supported");
+void Io::Impl::message(std::string_view line1, std::string_view line2) {
+    // Standard output first, so that the message follows what came before it.
+    out->flush();
+    std::string m(line1);
+    m += '\n';
+    m.append(line2);
+    m += '\n';
+    err->write(m.data(), std::streamsize(m.size()));
+    err->flush();
 }
 
-void Io::print_items(int unit, std::span<const OutItem> items) {
-    std::ostream* o = impl_->sink(unit);
-    if (!o) return;
-    std::string line = " ";
-    bool prev_text = false, first = true;
-    for (const OutItem& it : items) {
-        for (std::size_t e = 0; e < it.count; ++e) {
-            bool text = it.kind == OutItem::Kind::text;
-            if (!first && !(text && prev_text)) line += ' ';
-            char buf[64];
-            switch (it.kind) {
-            case OutItem::Kind::text: line.append(static_cast<const char*>(it.ptr), it.textlen); break;
-            case OutItem::Kind::integer: {
-                auto r = std::to_chars(buf, buf + 64, static_cast<const int*>(it.ptr)[e]);
-                line.append(buf, r.ptr); break;
+void Io::Impl::fail(const std::source_location& where, int unit, std::string_view cause, int status) {
+    std::string place = place_of(where);
+    if (unit != no_unit) {
+        place += ", stream ";
+        place += std::to_string(unit);
+        if (const Stream* s = find(unit); s && !s->standard) {
+            place += ", file ";
+            place += s->name;
+            if (s->line > 0) {
+                place += ", line ";
+                place += std::to_string(s->line);
             }
-            case OutItem::Kind::real: {
-                auto r = std::to_chars(buf, buf + 64, static_cast<const double*>(it.ptr)[e]);
-                line.append(buf, r.ptr); break;
-            }
-            case OutItem::Kind::real4: {
-                auto r = std::to_chars(buf, buf + 64, static_cast<const float*>(it.ptr)[e]);
-                line.append(buf, r.ptr); break;
-            }
-            case OutItem::Kind::logical: line += static_cast<const bool*>(it.ptr)[e] ? 'T' : 'F'; break;
-            }
-            prev_text = text;
-            first = false;
         }
     }
-    line += '\n';
-    *o << line;
-}
-
-ReadResult Io::read_items(int, unsigned, std::span<InItem>) {
-    throw std::logic_error("free-format reads are not yet supported");
-}
-ReadResult Io::read_line(int, std::string&, std::size_t, unsigned) {
-    throw std::logic_error("line reads are not yet supported");
-}
-void Io::uwrite_items(int, std::span<const OutItem>) {
-    throw std::logic_error("unformatted records are not yet supported");
-}
-std::string format_items(std::string_view, std::span<const OutItem>, std::size_t) {
-    throw std::logic_error("format texts are not yet supported");
-}
-ReadResult read_internal_items(std::string_view, std::span<InItem>) {
-    throw std::logic_error("internal reads are not yet supported");
-}
-
-void stop(Io& io, int status) {
-    io.close_all();
+    std::string c = "Input/output error: ";
+    c.append(cause);
+    message(place, c);
+    std::string ignored;
+    close_all(ignored);
     throw RunStop{status};
 }
-void stop(Io& io, std::string_view text, int status) {
-    io.print(0, "STOP ", text);
-    stop(io, status);
+
+ReadResult Io::Impl::settle(const UnitAt& at, unsigned handles, ReadResult r, std::string_view cause) {
+    if (r == ReadResult::ok) return r;
+    if (r == ReadResult::eof) {
+        if (handles & handles_eof) return r;
+        if (handles & handles_err)
+            fail(at, "end of file reached by a read that handles read errors but not the end of the file", 3);
+        fail(at, std::string("end of file reached before the read was complete"));
+    }
+    if (handles & handles_err) return r;
+    fail(at, cause);
+}
+
+// --- streams ----------------------------------------------------------------------
+
+Io::Io() : impl_(std::make_unique<Impl>()) {
+    impl_->out = &std::cout;
+    impl_->err = &std::cerr;
+    Impl::Stream out, err, in;
+    out.os = &std::cout;
+    err.os = &std::cerr;
+    out.standard = err.standard = in.standard = true;
+    out.writing = err.writing = true;
+    in.f = stdin;
+    in.reading = true;
+    impl_->streams[6] = out;
+    impl_->streams[0] = err;
+    impl_->streams[5] = in;
+}
+
+Io::Io(std::ostream& out, std::ostream& err) : Io() {
+    impl_->out = &out;
+    impl_->err = &err;
+    impl_->streams[6].os = &out;
+    impl_->streams[0].os = &err;
+    impl_->streams[5].f = nullptr;
+}
+
+Io::~Io() {
+    std::string ignored;
+    impl_->close_all(ignored);
+    for (auto& [u, s] : impl_->streams) std::free(s.buf);
+}
+
+bool Io::Impl::open(int unit, std::string_view name, Status status, Form form, std::string& why) {
+    if (unit < 0) {
+        why = "stream number " + std::to_string(unit) + " is not valid";
+        return false;
+    }
+    if (const Stream* s = find(unit); s && s->standard) {
+        why = "stream " + std::to_string(unit) + " is a standard stream and takes no file";
+        return false;
+    }
+    name = trim_right(name);
+    if (name.empty()) {
+        why = "the file name is blank";
+        return false;
+    }
+    if (name.size() > max_name) {
+        why = "the file name is longer than " + std::to_string(max_name) + " characters: " + std::string(name);
+        return false;
+    }
+    if (name.find('\0') != std::string_view::npos) {
+        why = "the file name holds a null character";
+        return false;
+    }
+    if (!close(unit, why)) return false;
+    const std::string path(name);
+
+    // The same file under another spelling (./x and x) is the same device and inode.
+    struct stat st {};
+    const bool present = ::stat(path.c_str(), &st) == 0;
+    if (status == Status::old && !present) {
+        why = "cannot open the file " + path + " (status old): " + std::strerror(errno);
+        return false;
+    }
+    if (present) {
+        for (const auto& [u, s] : streams) {
+            if (!s.standard && s.dev == st.st_dev && s.ino == st.st_ino) {
+                why = "the file " + path + " is already open on stream " + std::to_string(u) +
+                      " (as " + s.name + ")";
+                return false;
+            }
+        }
+        if (S_ISDIR(st.st_mode)) {
+            why = "cannot open " + path + ": it is a directory";
+            return false;
+        }
+    }
+    // An input file is only read; an output file is created or emptied now.
+    std::FILE* f = std::fopen(path.c_str(), status == Status::old ? "rb" : "wb");
+    if (!f) {
+        why = "cannot open the file " + path + (status == Status::old ? " (status old): " : ": ") +
+              std::strerror(errno);
+        return false;
+    }
+    struct stat fst {};
+    ::fstat(::fileno(f), &fst);
+    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+
+    Stream s;
+    s.f = f;
+    s.reading = status == Status::old;
+    s.writing = !s.reading;
+    s.form = form;
+    s.name = path;
+    s.dev = fst.st_dev;
+    s.ino = fst.st_ino;
+    streams[unit] = s;
+    return true;
+}
+
+bool Io::Impl::close(int unit, std::string& why) {
+    auto it = streams.find(unit);
+    if (it == streams.end()) return true;
+    Stream& s = it->second;
+    if (s.standard) {
+        if (s.os) s.os->flush();
+        return true;
+    }
+    bool ok = true;
+    if (s.writing && std::fflush(s.f) != 0) {
+        why = "cannot write out the file " + s.name + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (std::fclose(s.f) != 0 && ok) {
+        why = "cannot close the file " + s.name + ": " + std::strerror(errno);
+        ok = false;
+    }
+    std::free(s.buf);
+    streams.erase(it);
+    return ok;
+}
+
+bool Io::Impl::close_all(std::string& why) {
+    bool ok = true;
+    for (auto it = streams.begin(); it != streams.end();) {
+        const int unit = it->first;
+        ++it;
+        std::string w;
+        if (!close(unit, w) && ok) {
+            why = w;
+            ok = false;
+        }
+    }
+    out->flush();
+    err->flush();
+    return ok;
+}
+
+void Io::open(UnitAt unit, std::string_view name, Status status, Form form) {
+    std::string why;
+    if (!impl_->open(unit.unit, name, status, form, why)) impl_->fail(unit, why);
+}
+
+bool Io::try_open(UnitAt unit, std::string_view name, Status status, Form form) {
+    std::string why;
+    return impl_->open(unit.unit, name, status, form, why);
+}
+
+void Io::close(UnitAt unit) {
+    std::string why;
+    if (!impl_->close(unit.unit, why)) impl_->fail(unit.where, Impl::no_unit, "stream " + std::to_string(unit.unit) + ": " + why);
+}
+
+void Io::rewind(UnitAt unit) {
+    Impl::Stream* s = impl_->find(unit.unit);
+    if (!s || s->standard) return;
+    if (s->writing) std::fflush(s->f);
+    std::rewind(s->f);
+    s->line = 0;
+}
+
+bool Io::is_open(int unit) const { return impl_->find(unit) != nullptr; }
+
+bool Io::exists(std::string_view name) {
+    name = trim_right(name);
+    if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+    struct stat st {};
+    return ::stat(std::string(name).c_str(), &st) == 0;
+}
+
+void Io::close_all() {
+    std::string why;
+    if (!impl_->close_all(why)) {
+        impl_->message("At the closing of every stream", "Input/output error: " + why);
+        throw RunStop{2};
+    }
+}
+
+// --- writes ----------------------------------------------------------------------
+
+const fmt::Format& Io::Impl::format(const UnitAt& at, std::string_view text) {
+    if (auto it = formats.find(text); it != formats.end()) return it->second;
+    fmt::Format f;
+    std::string reason;
+    if (!fmt::parse(text, f, reason))
+        fail(at, "the format text " + std::string(text) + " cannot be read: " + reason);
+    return formats.emplace(std::string(text), std::move(f)).first->second;
+}
+
+Io::Impl::Stream* Io::Impl::for_write(const UnitAt& at, Form form) {
+    Stream* s = find(at.unit);
+    if (!s) return nullptr;
+    if (!s->writing) fail(at, "the file on stream " + std::to_string(at.unit) + " is open for reading only");
+    if (s->form != form || (form == Form::unformatted && s->standard))
+        fail(at, form == Form::formatted ? "a formatted write to an unformatted file"
+                                         : "an unformatted write to a formatted file");
+    return s;
+}
+
+void Io::Impl::emit(Stream& s, const UnitAt& at, const char* p, std::size_t n) {
+    if (s.os) {
+        if (s.os == err) out->flush();
+        s.os->write(p, std::streamsize(n));
+        return;
+    }
+    if (std::fwrite(p, 1, n, s.f) != n) fail(at, "cannot write to the file " + s.name + ": " + std::strerror(errno));
+}
+
+void Io::write_items(UnitAt unit, std::string_view fmt, std::span<const OutItem> items) {
+    // The text is read (and kept) even when the write goes to no file, so a
+    // faulty format text shows in every run.
+    const fmt::Format& f = impl_->format(unit, fmt);
+    Impl::Stream* s = impl_->for_write(unit, Form::formatted);
+    if (!s) return;
+    impl_->text.clear();
+    if (!fmt::lay_out(f, items, impl_->text, impl_->why))
+        impl_->fail(unit, "the format text " + std::string(fmt) + ": " + impl_->why);
+    impl_->emit(*s, unit, impl_->text.data(), impl_->text.size());
+}
+
+void Io::print_items(UnitAt unit, std::span<const OutItem> items) {
+    Impl::Stream* s = impl_->for_write(unit, Form::formatted);
+    if (!s) return;
+    impl_->text.clear();
+    bool any = false;
+    for (const OutItem& it : items) any = any || it.count > 0;
+    if (any) listio::write_line(items, impl_->text);
+    else impl_->text += '\n';
+    impl_->emit(*s, unit, impl_->text.data(), impl_->text.size());
+}
+
+// --- reads -------------------------------------------------------------------------
+
+Io::Impl::Stream* Io::Impl::for_read(const UnitAt& at) {
+    Stream* s = find(at.unit);
+    if (!s) fail(at, "no file is open on stream " + std::to_string(at.unit));
+    if (!s->reading) fail(at, "the file on stream " + std::to_string(at.unit) + " is not open for reading");
+    if (s->form != Form::formatted) fail(at, "a formatted read from an unformatted file");
+    return s;
+}
+
+ReadResult Io::read_items(UnitAt unit, unsigned handles, std::span<InItem> items) {
+    Impl::Stream* s = impl_->for_read(unit);
+    StreamLines src(*s);
+    std::string why;
+    ReadResult r = listio::read(src, items, why);
+    if (src.failed()) impl_->fail(unit, "cannot read the file " + s->name + ": " + std::strerror(errno));
+    if (r == ReadResult::ok) return r;
+    return impl_->settle(unit, handles, r, why);
+}
+
+ReadResult Io::read_line(UnitAt unit, std::string& line, std::size_t length, unsigned handles) {
+    Impl::Stream* s = impl_->for_read(unit);
+    StreamLines src(*s);
+    std::string_view l;
+    if (!src.next(l)) {
+        if (src.failed()) impl_->fail(unit, "cannot read the file " + s->name + ": " + std::strerror(errno));
+        return impl_->settle(unit, handles, ReadResult::eof, "end of file");
+    }
+    line.assign(l.substr(0, std::min(length, l.size())));
+    line.resize(length, ' ');
+    return ReadResult::ok;
+}
+
+ReadResult Io::read_internal_items(InRecord record, unsigned handles, std::span<InItem> items) {
+    RecordLine src(record.text);
+    std::string why;
+    ReadResult r = listio::read(src, items, why);
+    if (r == ReadResult::ok) return r;
+    if (r == ReadResult::eof && (handles & handles_eof)) return r;
+    if (r == ReadResult::error && (handles & handles_err)) return r;
+    std::string cause = r == ReadResult::eof ? std::string("the internal record ended before the read was complete")
+                                             : why;
+    cause += " (internal record '";
+    cause.append(record.text);
+    cause += "')";
+    const int status = (r == ReadResult::eof && (handles & handles_err)) ? 3 : 2;
+    impl_->fail(record.where, Impl::no_unit, cause, status);
+}
+
+ReadResult read_internal_items(std::string_view record, std::span<InItem> items) {
+    RecordLine src(record);
+    std::string why;
+    return listio::read(src, items, why);
+}
+
+// --- internal records ------------------------------------------------------------
+
+std::string format_items(std::string_view fmt, std::span<const OutItem> items, std::size_t length) {
+    fmt::Format f;
+    std::string why, text;
+    bool ok = fmt::parse(fmt, f, why) && fmt::lay_out(f, items, text, why);
+    if (ok) {
+        // One line, without its line feed, that the record can hold.
+        text.pop_back();
+        if (text.find('\n') != std::string::npos) {
+            why = "it makes more than the one line of an internal record";
+            ok = false;
+        } else if (text.size() > length) {
+            why = "it makes " + std::to_string(text.size()) + " characters, more than the " + std::to_string(length) +
+                  " of the internal record";
+            ok = false;
+        }
+    }
+    if (!ok) {
+        std::cout.flush();
+        std::cerr << "At a write to an internal record\nInput/output error: the format text " << fmt << ": " << why
+                  << '\n';
+        std::cerr.flush();
+        throw RunStop{2};
+    }
+    text.resize(length, ' ');
+    return text;
 }
 
 }  // namespace veskal

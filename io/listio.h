@@ -1,0 +1,33 @@
+#pragma once
+// Free-format (list-directed) lines: the writer of messages and echoes and the
+// reader of numbers from text files and internal records.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "io/io.h"
+
+namespace veskal::listio {
+
+// Appends one free-format line of `items`, ending in a line feed, to `out`.
+void write_line(std::span<const OutItem> items, std::string& out);
+
+// The lines a read takes, one after the other.
+class LineSource {
+public:
+    // The next line without its line feed; false at the end of the file.
+    virtual bool next(std::string_view& line) = 0;
+
+protected:
+    ~LineSource() = default;
+};
+
+// One free-format read: starts at the next line of `src`, takes one value per
+// element of `items`, and leaves the rest of its last line unread. Returns eof
+// when the file ends before the items are complete, error with the reason in
+// `why` at a value that cannot be read. A value is stored only once it has
+// been read whole.
+ReadResult read(LineSource& src, std::span<InItem> items, std::string& why);
+
+}  // namespace veskal::listio
