@@ -278,7 +278,7 @@ void stars(int w, char* field) { std::memset(field, '*', std::size_t(w)); }
 void right(const char* p, std::size_t n, int w, char* field) {
     const std::size_t pad = std::size_t(w) - n;
     std::memset(field, ' ', pad);
-    std::memcpy(field + pad, p, n);
+    if (n) std::memcpy(field + pad, p, n);
 }
 
 // NaN and the infinities, in any numeric field.
@@ -330,7 +330,7 @@ void edit_f(double v, int w, int d, char* field) {
         n += ip.size();
     }
     out[n++] = '.';
-    std::memcpy(out + n, fp.data(), fp.size());
+    if (!fp.empty()) std::memcpy(out + n, fp.data(), fp.size());
     n += fp.size();
     right(out, n, w, field);
 }

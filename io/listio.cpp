@@ -175,7 +175,7 @@ bool store(const InItem& it, std::size_t e, std::string_view v, bool quoted, std
     if (it.kind == InItem::Kind::text) {
         char* t = static_cast<char*>(it.ptr) + e * it.textlen;
         const std::size_t n = std::min(v.size(), it.textlen);
-        std::memcpy(t, v.data(), n);
+        if (n) std::memcpy(t, v.data(), n);
         std::memset(t + n, ' ', it.textlen - n);
         return true;
     }
