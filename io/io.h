@@ -92,6 +92,11 @@ inline OutItem out_item(const char* s) { return out_item(std::string_view(s)); }
 inline OutItem out_item(const std::string& s) { return out_item(std::string_view(s)); }
 template <std::size_t N>
 OutItem out_item(const FText<N>& t) { return out_item(t.view()); }
+// Any other number (char, long, size_t, an enumeration) would be converted to a
+// temporary that is gone before the write reads it: refused at compile time.
+template <class T>
+    requires(std::is_arithmetic_v<T> || std::is_enum_v<T>)
+OutItem out_item(const T&) = delete;
 inline OutItem out_item(std::span<const int> a) { return {OutItem::Kind::integer, a.data(), a.size(), 0}; }
 inline OutItem out_item(std::span<const double> a) { return {OutItem::Kind::real, a.data(), a.size(), 0}; }
 inline OutItem out_item(std::span<const float> a) { return {OutItem::Kind::real4, a.data(), a.size(), 0}; }

@@ -16,6 +16,14 @@
 namespace veskal {
 namespace {
 
+// Items of the kinds a record holds are taken as they are; other numbers would
+// be converted to temporaries that are gone before the write reads them.
+template <class T>
+constexpr bool writable = requires(const T& v) { detail::out_item(v); };
+static_assert(writable<int> && writable<double> && writable<float> && writable<bool>);
+static_assert(writable<const char*> && writable<std::string> && writable<FText<8>> && writable<std::span<double>>);
+static_assert(!writable<long> && !writable<char> && !writable<std::size_t> && !writable<short>);
+
 std::string hex(const std::string& bytes) {
     static const char* digits = "0123456789abcdef";
     std::string s;
