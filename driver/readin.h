@@ -1,0 +1,38 @@
+#pragma once
+// The input deck: observation geometry, surface pressure and albedos,
+// wavelength range, layer profile of ozone and temperature, print switches,
+// iteration table and polarisation switch.
+
+#include <string_view>
+
+#include "cfilenames.h"
+#include "contrl.h"
+#include "depolt.h"
+#include "inchr.h"
+#include "input.h"
+#include "io/io.h"
+#include "switches.h"
+
+namespace veskal {
+
+// Reads the deck named by inprffn (stream 22), echoing every item to standard
+// output, and fills input, inchr, the counts, angles and albedos of contrl,
+// jprint and ipol. Counts above their design limits are reset with a warning;
+// values that would corrupt the run (negative counts, cosines outside [-1, 1],
+// albedos outside [0, 1], scan angles of 90 degrees or more, a surface too
+// high for the model grid, layers without ozone, sweep counts outside
+// 0..nswpmx, IPOL other than 0 or 1) end the run with status 1 before any
+// output file is opened. `debug_named`: the command line named a debug file.
+void readin(Io& io, Input& input, Inchr& inchr, Contrl& contrl, Switches& switches, Depolt& depolt,
+            const Cfilenames& cfilenames, bool debug_named);
+
+// When `value` exceeds `limit`: warns, naming the value by `name`, and sets it
+// to the limit. There is no lower limit.
+void chkpar(Io& io, int& value, int limit, std::string_view name);
+
+// Pressure (atm) of the highest model level below the top of the model grid.
+// The ground must lie below it so that the grid keeps at least three levels:
+// the top, this level and the surface.
+double plev2();
+
+}  // namespace veskal

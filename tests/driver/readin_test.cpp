@@ -1,0 +1,447 @@
+#include "driver/readin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/scratch.h"
+
+namespace veskal {
+namespace {
+
+// A small deck, item by item; a test changes an item and writes the deck.
+struct Deck {
+    std::string title = "TEST01 small deck";
+    std::string pres = "0.95";
+    std::string nthet = "2 solar zenith angles";
+    std::string theta = "30.0 60.0";
+    std::string nscan = "3 scan angles";
+    std::string scan = "0.0 20.0 45.5";
+    std::string naz = "2";
+    std::string azmth = "0.0 90.0";
+    std::string nalb = "2";
+    std::string alb = "0.0 0.5";
+    std::string range = "3100.0 3110.0";
+    std::string layers;  // layer count and pressures, for decks with their own layers
+    std::string ozone = "15 12 22 49 74 67 47 24 9.5 3.5 2.0";
+    std::string temp = "270 236 217 217 218 222 227 237 251 266 235";
+    std::string jprint = "0 0 0 0 0 0 0 0 1 0";
+    std::string num_iter = "2";
+    std::string iter_wl = "3000.0 3105.0";
+    std::string iter_num = "6 8";
+    std::string ipol = "1";
+
+    std::string text() const {
+        std::string s = title + "\n" + pres + "\n" + nthet + "\n" + theta + "\n" + nscan + "\n" + scan + "\n" + naz +
+                        "\n" + azmth + "\n" + nalb + "\n" + alb + "\n" + range + "\n";
+        if (!layers.empty()) s += layers + "\n";
+        s += ozone + "\n" + temp + "\n" + jprint + "\n" + num_iter + "\n" + iter_wl + "\n" + iter_num + "\n" + ipol +
+             "\n";
+        return s;
+    }
+};
+
+struct DeckResult {
+    Input input;
+    Inchr inchr;
+    Contrl contrl;
+    Switches sw;
+    Depolt depolt;
+    Cfilenames fn;
+    std::vector<std::string> out;
+    int status = -1;  // exit status of a stop, -1 when readin returned
+};
+
+DeckResult read_deck(const std::string& text, int prf_type = 0, bool debug_named = false) {
+    test::ScratchDir dir;
+    test::spit("PROF", text);
+    DeckResult r;
+    r.sw.prf_type = prf_type;
+    std::ostringstream out, err;
+    {
+        Io io(out, err);
+        try {
+            readin(io, r.input, r.inchr, r.contrl, r.sw, r.depolt, r.fn, debug_named);
+        } catch (const RunStop& s) {
+            r.status = s.status;
+        }
+    }
+    r.out = test::split_lines(out.str());
+    return r;
+}
+
+// Every item of the deck, read and echoed: the echo lines byte for byte and
+// the records they fill, the layers turned top first.
+TEST(Readin, ReadsAndEchoesEveryItem) {
+    const DeckResult r = read_deck(Deck{}.text());
+    ASSERT_EQ(-1, r.status);
+    const std::vector<std::string> echo = {
+        "PRFNAM = TEST01  ",
+        " PRES =  0.95",
+        " NTHET =  2",
+        " THETA =  30. 60.",
+        " NSCAN =  3",
+        " SCAN =  0. 20. 45.5",
+        " NAZ =  2",
+        " azmth =  0. 90.",
+        " NALB =  2",
+        " ALB =  0. 0.5",
+        " START, stop =  3100. 3110.",
+        " Ozone profile = 2. 3.5 9.5 24. 47. 67. 74. 49. 22. 12. 15. 0. 0. 0. 0. 0.",
+        " Temp  profile = 235. 266. 251. 237. 227. 222. 218. 217. 217. 236. 270. 0. 0. 0. 0. 0.",
+        " jprint = 0 0 0 0 0 0 0 0 1 0",
+        " NUM_ITER =  2",
+        " 3000. 3105.",
+        " 6 8",
+        " IPOL =  1",
+    };
+    EXPECT_EQ(echo, r.out);
+
+    const Input& in = r.input;
+    EXPECT_EQ("TEST01  ", std::string(r.inchr.PRFNAM.view()));
+    EXPECT_EQ(0.95, in.PRES);
+    EXPECT_EQ(2, in.NTHET);
+    EXPECT_EQ(30.0, in.THETA(1));
+    EXPECT_EQ(60.0, in.THETA(2));
+    EXPECT_EQ(3, in.NSCAN);
+    EXPECT_EQ(45.5, in.SCAN(3));
+    EXPECT_EQ(3100.0, in.START);
+    EXPECT_EQ(3110.0, in.stop);
+    EXPECT_EQ(11, in.n_p_lay);
+    EXPECT_EQ(2.0, in.ozone(1));    // top layer: the last value of the deck
+    EXPECT_EQ(15.0, in.ozone(11));  // lowest layer: the first value
+    EXPECT_EQ(235.0, in.temp(1));
+    EXPECT_EQ(270.0, in.temp(11));
+    EXPECT_EQ(270.0 + 0.5 * (270.0 - 236.0), in.temp(17));  // half a layer below the lowest
+    EXPECT_EQ(2, in.NUM_ITER);
+    EXPECT_EQ(3000.0, in.iter_wl(1));
+    EXPECT_EQ(3105.0, in.iter_wl(2));
+    EXPECT_EQ(6, in.iter_num(1));
+    EXPECT_EQ(8, in.iter_num(2));
+    for (int k = 3; k <= 12; ++k) EXPECT_EQ(12, in.iter_num(k)) << k;  // entries after the table: 12 sweeps
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(k == 9 ? 1 : 0, r.sw.jprint(k)) << k;
+    EXPECT_EQ(1, r.depolt.ipol);
+
+    const Contrl& c = r.contrl;
+    EXPECT_EQ(2, c.nthet);
+    EXPECT_EQ(3, c.nscan);
+    EXPECT_EQ(2, c.nazim);
+    EXPECT_EQ(2, c.nalb);
+    EXPECT_EQ(90.0, c.azmth(2));
+    EXPECT_EQ(0.5, c.alb(2));
+    EXPECT_EQ(60.0, c.theta(2));
+    EXPECT_EQ(20.0, c.scan(2));
+}
+
+// A deck with its own layers carries the layer count and the level
+// pressures, lowest first.
+TEST(Readin, OwnLayersCarryTheirCountAndPressures) {
+    Deck d;
+    d.layers = "3   layers\n1.0 0.5 0.1";
+    d.ozone = "100 150 50";
+    d.temp = "280 250 220";
+    const DeckResult r = read_deck(d.text(), 1);
+    ASSERT_EQ(-1, r.status);
+    EXPECT_EQ(3, r.input.n_p_lay);
+    EXPECT_EQ(0.1, r.input.p_lay(1));
+    EXPECT_EQ(0.5, r.input.p_lay(2));
+    EXPECT_EQ(1.0, r.input.p_lay(3));
+    EXPECT_EQ(50.0, r.input.ozone(1));
+    EXPECT_EQ(100.0, r.input.ozone(3));
+    EXPECT_EQ(280.0 + 0.5 * (280.0 - 250.0), r.input.temp(17));
+    EXPECT_EQ(" n_p_lay =  3", r.out[11]);
+    EXPECT_EQ(" Ozone profile = 50. 150. 100. 0. 0. 0. 0. 0. 0. 0. 0. 0. 0. 0. 0. 0.", r.out[12]);
+    EXPECT_EQ(" Temp  profile = 220. 250. 280. 0. 0. 0. 0. 0. 0. 0. 0. 0. 0. 0. 0. 0.", r.out[13]);
+}
+
+// With the standard layers the same deck is misread from the layer count on:
+// the count and pressures are taken as ozone.
+TEST(Readin, LayerCountUnreadableStopsTheRun) {
+    Deck d;
+    d.layers = "three";
+    const DeckResult r = read_deck(d.text(), 1);
+    EXPECT_EQ(1, r.status);
+    ASSERT_GE(r.out.size(), 2u);
+    EXPECT_EQ(" readin. error reading the # of pressure layers for the umkher-type input file", r.out[r.out.size() - 2]);
+    EXPECT_EQ(" readin. n_p_lay =  0", r.out.back());
+}
+
+// Items the deck does not hold in a readable form end the run as a read
+// failure of the record layer (status 2); the end of the deck inside the
+// layer count, read with its errors handled but not its end, with status 3.
+TEST(Readin, UnreadableItemsEndTheRun) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int prf_type;
+        int status;
+    };
+    Deck letter_count;
+    letter_count.nthet = "two angles";
+    Deck letter_pres;
+    letter_pres.pres = "one";
+    Deck point_in_count;
+    point_in_count.naz = "2.0";
+    const std::string full = Deck{}.text();
+    const Case cases[] = {
+        {"count line without a count", letter_count.text(), 0, 2},
+        {"pressure not a number", letter_pres.text(), 0, 2},
+        {"point in an integer", point_in_count.text(), 0, 2},
+        {"deck ends before IPOL", full.substr(0, full.rfind("1\n")), 0, 2},
+        {"deck ends before the layer count", full.substr(0, full.find("15 12")), 1, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.status, read_deck(c.text, c.prf_type).status) << c.what;
+}
+
+// A count line selects cosines when "mu" stands anywhere in it (case matters).
+TEST(Readin, MuOnACountLineSelectsCosines) {
+    const double deg = 180.0 / 3.141592653589793;
+    struct Case {
+        const char* nthet;
+        bool cosines;
+    };
+    const Case cases[] = {
+        {"3 mu", true},
+        {"3    cosines of the angles: mu0", true},
+        {"3 maximum three", true},  // any word holding the two letters
+        {"3,mu", true},
+        {"3 Mu", false},
+        {"3 MU", false},
+        {"3 degrees", false},
+        {"3", false},
+    };
+    for (const Case& c : cases) {
+        Deck d;
+        d.nthet = c.nthet;
+        d.theta = c.cosines ? "1.0 0.5 0.0" : "10 20 30";
+        const DeckResult r = read_deck(d.text());
+        ASSERT_EQ(-1, r.status) << c.nthet;
+        if (c.cosines) {
+            EXPECT_EQ(" am reading mu ", r.out[3]) << c.nthet;
+            EXPECT_EQ(0.0, r.input.THETA(1));
+            EXPECT_DOUBLE_EQ(60.0, r.input.THETA(2));
+            EXPECT_EQ(std::acos(0.5) * deg, r.input.THETA(2));
+            EXPECT_DOUBLE_EQ(90.0, r.input.THETA(3));
+            EXPECT_EQ(" THETA =  0. 60.00000000000001 90.", r.out[4]) << c.nthet;
+        } else {
+            EXPECT_EQ(" THETA =  10. 20. 30.", r.out[3]) << c.nthet;
+        }
+    }
+    // The scan angles the same way
+    Deck d;
+    d.nscan = "2 mu";
+    d.scan = "1.0 0.5";
+    const DeckResult r = read_deck(d.text());
+    ASSERT_EQ(-1, r.status);
+    EXPECT_EQ(" am reading mu ", r.out[5]);
+    EXPECT_EQ(0.0, r.input.SCAN(1));
+    EXPECT_EQ(std::acos(0.5) * deg, r.input.SCAN(2));
+    EXPECT_EQ(r.input.SCAN(2), r.contrl.scan(2));
+}
+
+// A count above its limit is echoed as read, reset with a warning, and only
+// that many values are read.
+TEST(Readin, CountsAboveTheirLimitsAreReset) {
+    Deck d;
+    d.nthet = "12";
+    d.theta = "1 2 3 4 5 6 7 8 9 10 11 12";
+    d.nscan = "10";
+    d.scan = "1 2 3 4 5 6 7 8 9 10";
+    d.naz = "8";
+    d.azmth = "1 2 3 4 5 6 7 8";
+    d.nalb = "12";
+    d.alb = "0 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1.0 1.0";
+    d.num_iter = "13";
+    d.iter_wl = "1 2 3 4 5 6 7 8 9 10 11 12 13";
+    d.iter_num = "1 2 3 4 5 6 7 8 9 10 11 12 13";
+    const DeckResult r = read_deck(d.text());
+    ASSERT_EQ(-1, r.status);
+    auto has = [&](const std::string& line) { return std::find(r.out.begin(), r.out.end(), line) != r.out.end(); };
+    EXPECT_TRUE(has(" NTHET =  12"));
+    EXPECT_TRUE(has(" chkpar. must reset the value of NTHET from  12  to  10"));
+    EXPECT_TRUE(has(" chkpar. must reset the value of NSCAN from  10  to  9"));
+    EXPECT_TRUE(has(" chkpar. must reset the value of NAZ from  8  to  7"));
+    EXPECT_TRUE(has(" chkpar. must reset the value of NALB from  12  to  11"));
+    EXPECT_TRUE(has(" chkpar. must reset the value of NUM_ITER from  13  to  12"));
+    EXPECT_TRUE(has(" THETA =  1. 2. 3. 4. 5. 6. 7. 8. 9. 10."));
+    EXPECT_EQ(10, r.input.NTHET);
+    EXPECT_EQ(9, r.contrl.nscan);
+    EXPECT_EQ(7, r.contrl.nazim);
+    EXPECT_EQ(11, r.contrl.nalb);
+    EXPECT_EQ(12, r.input.NUM_ITER);
+    EXPECT_EQ(12, r.input.iter_num(12));
+    EXPECT_EQ(1, r.depolt.ipol);  // the items after the lists are still in place
+
+    Deck own;
+    own.layers = "17\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17";
+    own.ozone = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17";
+    own.temp = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17";
+    const DeckResult q = read_deck(own.text(), 1);
+    ASSERT_EQ(-1, q.status);
+    EXPECT_EQ(16, q.input.n_p_lay);
+    EXPECT_EQ(1.0, q.input.ozone(16));
+}
+
+TEST(Chkpar, WarnsAndResetsOnlyAboveTheLimit) {
+    std::ostringstream out, err;
+    Io io(out, err);
+    int v = 12;
+    chkpar(io, v, 10, "NTHET");
+    EXPECT_EQ(10, v);
+    EXPECT_EQ(" chkpar. must reset the value of NTHET from  12  to  10\n", out.str());
+    for (int ok : {10, 0, -5}) {
+        int w = ok;
+        chkpar(io, w, 10, "NTHET");
+        EXPECT_EQ(ok, w);
+    }
+    EXPECT_EQ(" chkpar. must reset the value of NTHET from  12  to  10\n", out.str());
+}
+
+TEST(Readin, SurfacePressureAboveOneAtmIsReset) {
+    Deck d;
+    d.pres = "1.2";
+    const DeckResult r = read_deck(d.text());
+    ASSERT_EQ(-1, r.status);
+    EXPECT_EQ(" readin. input surface pressure is greater than 1atm.  Will reset it to 1atm.", r.out[1]);
+    EXPECT_EQ(" PRES =  1.", r.out[2]);
+    EXPECT_EQ(1.0, r.input.PRES);
+}
+
+// A count of 0 reads nothing from its list, yet passes over the list's line.
+TEST(Readin, EmptyListsStillTakeTheirLines) {
+    Deck d;
+    d.nscan = "0";
+    d.scan = "";
+    d.naz = "0";
+    d.azmth = "this line is passed over";
+    d.num_iter = "0";
+    d.iter_wl = "";
+    d.iter_num = "";
+    const DeckResult r = read_deck(d.text());
+    ASSERT_EQ(-1, r.status);
+    EXPECT_EQ(0, r.contrl.nscan);
+    EXPECT_EQ(0, r.contrl.nazim);
+    EXPECT_EQ(2, r.contrl.nalb);
+    EXPECT_EQ(0.5, r.contrl.alb(2));
+    EXPECT_EQ(0, r.input.NUM_ITER);
+    for (int k = 1; k <= 12; ++k) EXPECT_EQ(12, r.input.iter_num(k)) << k;
+    EXPECT_EQ(1, r.depolt.ipol);
+    EXPECT_EQ(" SCAN = ", r.out[5]);
+}
+
+TEST(Readin, ShortTitleIsBlankPadded) {
+    Deck d;
+    d.title = "AB";
+    const DeckResult r = read_deck(d.text());
+    EXPECT_EQ("AB      ", std::string(r.inchr.PRFNAM.view()));
+    EXPECT_EQ("PRFNAM = AB      ", r.out[0]);
+}
+
+TEST(Readin, DebugFileNamedButNoTableSwitchedOnIsWarned) {
+    const std::vector<std::string> warning = {
+        " You have specified the debugging file name to be",
+        " dev_nul" + std::string(193, ' '),
+        " However no value of jprint(1-8) has been set to 1.",
+        " So no debugging file will be written.",
+    };
+    const DeckResult r = read_deck(Deck{}.text(), 0, true);
+    ASSERT_EQ(-1, r.status);
+    ASSERT_GE(r.out.size(), 4u);
+    EXPECT_EQ(warning, std::vector<std::string>(r.out.end() - 4, r.out.end()));
+    EXPECT_EQ(" IPOL =  1", r.out[r.out.size() - 5]);
+
+    Deck d;
+    d.jprint = "0 0 0 0 0 0 0 1 1 0";
+    const DeckResult on = read_deck(d.text(), 0, true);
+    EXPECT_EQ(" IPOL =  1", on.out.back());
+    const DeckResult not_named = read_deck(Deck{}.text(), 0, false);
+    EXPECT_EQ(" IPOL =  1", not_named.out.back());
+}
+
+// Values that would corrupt memory or turn the run into NaN end it with a
+// message naming the item and the value.
+TEST(Readin, ValuesTheRunCannotSurviveAreRejected) {
+    struct Case {
+        const char* what;
+        void (*change)(Deck&);
+        int prf_type;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"negative NTHET", [](Deck& d) { d.nthet = "-1"; }, 0,
+         " readin. NTHET = -1 is negative: a count cannot be below 0."},
+        {"negative NSCAN", [](Deck& d) { d.nscan = "-2 mu"; }, 0,
+         " readin. NSCAN = -2 is negative: a count cannot be below 0."},
+        {"negative NAZ", [](Deck& d) { d.naz = "-1"; }, 0, " readin. NAZ = -1 is negative: a count cannot be below 0."},
+        {"negative NALB", [](Deck& d) { d.nalb = "-3"; }, 0,
+         " readin. NALB = -3 is negative: a count cannot be below 0."},
+        {"negative NUM_ITER", [](Deck& d) { d.num_iter = "-1"; }, 0,
+         " readin. NUM_ITER = -1 is negative: a count cannot be below 0."},
+        {"negative sweep count", [](Deck& d) { d.iter_num = "6 -1"; }, 0,
+         " readin. iter_num of band 2 is -1 sweeps; a count must lie between 0 and 1000"},
+        {"sweep count above the histories", [](Deck& d) { d.iter_num = "1001 8"; }, 0,
+         " readin. iter_num of band 1 is 1001 sweeps; a count must lie between 0 and 1000"},
+        {"one layer of the deck's own", [](Deck& d) { d.layers = "1\n1.0"; d.ozone = "300"; d.temp = "250"; }, 1,
+         " readin. n_p_lay = 1 is below 2: a deck with its own layers needs at least two."},
+        {"negative layer count", [](Deck& d) { d.layers = "-4\n"; }, 1,
+         " readin. n_p_lay = -4 is below 2: a deck with its own layers needs at least two."},
+        {"solar cosine above 1", [](Deck& d) { d.nthet = "2 mu"; d.theta = "0.5 1.5"; }, 0,
+         " readin. THETA cosine 2 is 1.5 and lies outside [-1, 1]."},
+        {"scan cosine below -1", [](Deck& d) { d.nscan = "1 mu"; d.scan = "-1.25"; }, 0,
+         " readin. SCAN cosine 1 is -1.25 and lies outside [-1, 1]."},
+        {"IPOL 2", [](Deck& d) { d.ipol = "2"; }, 0, " readin. IPOL = 2 must be 0 (pure Rayleigh) or 1 (depolarised)."},
+        {"IPOL -1", [](Deck& d) { d.ipol = "-1"; }, 0,
+         " readin. IPOL = -1 must be 0 (pure Rayleigh) or 1 (depolarised)."},
+        {"albedo above 1", [](Deck& d) { d.alb = "0.5 1.5"; }, 0, " readin. ALB value 2 = 1.5 lies outside [0, 1]."},
+        {"negative albedo", [](Deck& d) { d.alb = "-0.1 0.5"; }, 0, " readin. ALB value 1 = -0.1 lies outside [0, 1]."},
+        {"scan angle of 90", [](Deck& d) { d.scan = "0 45 90"; }, 0,
+         " readin. SCAN angle 3 is 90. degrees: a scan angle must lie below 90 degrees."},
+        {"scan angle beyond 90", [](Deck& d) { d.scan = "95 0 0"; }, 0,
+         " readin. SCAN angle 1 is 95. degrees: a scan angle must lie below 90 degrees."},
+        {"scan angle of -90", [](Deck& d) { d.scan = "0 -90 0"; }, 0,
+         " readin. SCAN angle 2 is -90. degrees: a scan angle must lie below 90 degrees."},
+        {"scan cosine 0", [](Deck& d) { d.nscan = "1 mu"; d.scan = "0.0"; }, 0,
+         " readin. SCAN angle 1 is 90. degrees: a scan angle must lie below 90 degrees."},
+        {"zero layer ozone", [](Deck& d) { d.ozone = "15 12 22 49 0 67 47 24 9.5 3.5 2.0"; }, 0,
+         " readin. Ozone of layer 5 (counted from the ground) is 0. DU: every layer needs an ozone amount above 0."},
+        {"negative layer ozone", [](Deck& d) { d.ozone = "-15 12 22 49 74 67 47 24 9.5 3.5 2.0"; }, 0,
+         " readin. Ozone of layer 1 (counted from the ground) is -15. DU: every layer needs an ozone amount above 0."},
+    };
+    for (const Case& c : cases) {
+        Deck d;
+        c.change(d);
+        const DeckResult r = read_deck(d.text(), c.prf_type);
+        EXPECT_EQ(1, r.status) << c.what;
+        ASSERT_FALSE(r.out.empty()) << c.what;
+        EXPECT_EQ(c.message, r.out.back()) << c.what;
+    }
+}
+
+// The model grid keeps at least three levels only when the surface lies
+// below its second level, 5.2e-5 atm (about 70 km up).
+TEST(Readin, SurfaceAboveTheModelGridIsRejected) {
+    EXPECT_NEAR(5.208e-5, plev2(), 1e-8);
+    for (const char* pres : {"0.0", "-1.0", "1.0e-5", "5.2e-5"}) {
+        Deck d;
+        d.pres = pres;
+        const DeckResult r = read_deck(d.text());
+        EXPECT_EQ(1, r.status) << pres;
+        ASSERT_FALSE(r.out.empty());
+        EXPECT_EQ(" readin. PRES =", r.out.back().substr(0, 15)) << pres;
+        EXPECT_NE(std::string::npos, r.out.back().find("atm leaves fewer than three model levels: the surface pressure "
+                                                       "must exceed 0.0000520795"))
+            << r.out.back();
+    }
+    for (const char* pres : {"5.3e-5", "0.001", "1"}) {
+        Deck d;
+        d.pres = pres;
+        EXPECT_EQ(-1, read_deck(d.text()).status) << pres;
+    }
+}
+
+}  // namespace
+}  // namespace veskal
