@@ -13,4 +13,11 @@ struct Snacoe {
     FArray1<double, MAX_WAVE> depcoe{};    // depolarisation factor of air
 };
 
+// What the coefficient-database reader keeps between calls: once a table is
+// loaded it is never read again, and the database stays open on its stream.
+struct Coefdb {
+    bool loaded = false;  // a table has been loaded
+    int lun = 0;          // stream the database is open on (0 before it is opened)
+};
+
 }  // namespace veskal

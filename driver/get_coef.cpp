@@ -1,0 +1,66 @@
+#include "driver/get_coef.h"
+
+#include "driver/get_lun.h"
+#include "ftext.h"
+
+namespace veskal {
+
+int get_coef(Io& io, const Cfilenames& fn, Coefdb& db, double wmin, double wmax, FArray1<double, MAX_WAVE>& wave,
+             FArray2<double, 3, MAX_WAVE>& coe3, FArray1<double, MAX_WAVE>& coe5, FArray1<double, MAX_WAVE>& coe6,
+             int& nwave, int maxwave) {
+    // The table is loaded once per run
+    if (db.loaded) return 0;
+
+    int lun = 0;
+    get_lun(io, lun);
+    if (lun == -1) {
+        io.write(6, "('No Logical Units available to be open in get_coef')");
+        stop(io, "No LUN avaiable", 1);
+    }
+    if (!io.try_open(lun, fn.coeffn.trimmed(), Status::old)) {
+        io.print(6, "Error in opening the coefficient database:", fn.coeffn);
+        stop(io, "Error in opening coefficient database", 1);
+    }
+    db.lun = lun;
+
+    FText<80> heading;
+    io.read_line(lun, heading);
+
+    // One record: wavelength (Angstrom), ozone c0, c1, c2, Rayleigh depth of 1 atm, depolarisation factor
+    double w = 0.0, c0 = 0.0, c1 = 0.0, c2 = 0.0, ray = 0.0, dep = 0.0;
+    auto store = [&](int row) {
+        wave(row) = w;
+        coe3(1, row) = c0;
+        coe3(2, row) = c1;
+        coe3(3, row) = c2;
+        coe5(row) = ray;
+        coe6(row) = dep;
+    };
+
+    // Skip to the first wavelength at or above wmin; it is kept even beyond
+    // wmax, so a range between two table wavelengths still gets one row.
+    do {
+        if (io.read_h(lun, handles_eof, w, c0, c1, c2, ray, dep) == ReadResult::eof) return 0;
+    } while (w < wmin);
+    nwave = 1;
+    store(1);
+
+    // Keep every row up to and including wmax; beyond the capacity only count
+    while (io.read_h(lun, handles_eof, w, c0, c1, c2, ray, dep) == ReadResult::ok && !(w > wmax)) {
+        ++nwave;
+        if (nwave <= maxwave) store(nwave);
+    }
+
+    if (nwave <= maxwave) {
+        db.loaded = true;
+        return 1;
+    }
+    io.write(6,
+             "('get_coef. The number of wavelengths desired (',i5,') is larger than MAX_WAVE (',i5,').'/"
+             "' Either decrease ','the wavelength range or increase the value of MAX_WAVE in'/"
+             "' parameter and recompile.')",
+             nwave, maxwave);
+    return 0;
+}
+
+}  // namespace veskal
