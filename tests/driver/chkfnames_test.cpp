@@ -1,0 +1,137 @@
+#include "driver/chkfnames.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "support/scratch.h"
+
+namespace veskal {
+namespace {
+
+TEST(SameFile, ByIdentityWhenBothExistElseByNormalisedPath) {
+    test::ScratchDir dir;
+    std::filesystem::create_directory("sub");
+    test::spit("x", "x");
+    test::spit("other", "o");
+    ASSERT_EQ(0, ::link("x", "hard"));
+    std::filesystem::create_symlink("x", "soft");
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"x", "x", true},
+        {"./x", "x", true},
+        {"sub/../x", "x", true},
+        {"hard", "x", true},      // a hard link is the same file
+        {"soft", "x", true},      // so is a symbolic link to it
+        {"other", "x", false},
+        {"missing", "x", false},  // one exists, the other does not
+        {"missing", "./missing", true},
+        {"sub/../missing", "missing", true},
+        {"nowhere/../missing", "missing", true},
+        {"missing", "missing2", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.same, same_file(c.a, c.b)) << c.a << " vs " << c.b;
+    const std::string abs = (dir.path() / "x").string();
+    EXPECT_TRUE(same_file(abs, "x"));
+}
+
+struct Files {
+    Switches sw;
+    Cfilenames fn;
+    Cgas2 g;
+};
+
+// Each output against the inputs of the run that writes it: an output that
+// is an input ends the run before anything is opened; the same name for a
+// file the run does not write, or does not read, is no clash.
+TEST(Chkfnames, RefusesAnOutputThatIsAnInput) {
+    struct Case {
+        const char* what;
+        std::function<void(Files&)> set;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"defaults", [](Files&) {}, false},
+        {"listing is the deck", [](Files& f) { f.fn.outprffn = "PROF"; }, true},
+        {"listing is the deck, other spelling", [](Files& f) { f.fn.outprffn = "./sub/../PROF"; }, true},
+        {"listing is a link to the deck", [](Files& f) { f.fn.outprffn = "deck.link"; }, true},
+        {"listing is the database, which is missing", [](Files& f) { f.fn.outprffn = "./coe.dat"; }, true},
+        {"summary is the deck", [](Files& f) { f.fn.sumryfn = "PROF"; }, true},
+        {"summary file off", [](Files& f) { f.fn.sumryfn = "PROF"; f.sw.jprint(9) = 0; }, false},
+        {"debug file is the database", [](Files& f) { f.fn.outerrfn = "coe.dat"; f.sw.jprint(3) = 1; }, true},
+        {"debug file off", [](Files& f) { f.fn.outerrfn = "coe.dat"; }, false},
+        {"N-value file is the user profile", [](Files& f) { f.fn.nvalfn = "user.prf"; f.sw.prf_type = 2; }, true},
+        {"user profile not read", [](Files& f) { f.fn.nvalfn = "user.prf"; }, false},
+        {"iteration file is a gas coefficient file",
+         [](Files& f) { f.fn.iterfn = "gas2.coe"; f.sw.write_iter_file = true; f.g.ngas = 2; }, true},
+        {"iteration file off", [](Files& f) { f.fn.iterfn = "gas2.coe"; f.g.ngas = 2; }, false},
+        {"flux file is a gas profile file", [](Files& f) { f.fn.outflxfnbin = "gas3.prf"; f.g.ngas = 3; }, true},
+        {"boundary-layer gas profile",
+         [](Files& f) { f.fn.outflxfnasc = "gas2.prf"; f.g.ngas = 2; f.g.gasprftype(1) = 3; }, true},
+        {"oxygen has no profile file",
+         [](Files& f) { f.fn.outflxfnasc = "gas2.prf"; f.g.ngas = 2; f.g.gasprftype(1) = 1; }, false},
+        {"gas beyond ngas", [](Files& f) { f.fn.outflxfnasc = "gas3.coe"; f.g.ngas = 2; }, false},
+        {"flux files off", [](Files& f) { f.fn.outflxfnbin = "PROF"; f.sw.lprtflx = false; }, false},
+        {"flux file is the keyword file", [](Files& f) { f.fn.outflxfnasc = "ENV"; }, true},
+        {"contribution file is the deck", [](Files& f) { f.fn.inprffn = "contrb.out"; f.sw.lcontrb = true; }, true},
+        {"user atmosphere table is the deck", [](Files& f) { f.fn.inprffn = "atm_user.out"; f.sw.prf_type = 2; }, true},
+        {"gas column file is the database", [](Files& f) { f.fn.coeffn = "column2.out"; f.g.ngas = 2; }, true},
+        {"othergas file is the database", [](Files& f) { f.fn.coeffn = "othergas4.out"; f.g.ngas = 4; }, true},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        std::filesystem::create_directory("sub");
+        test::spit("PROF", "deck");
+        test::spit("ENV", "ldown = F\n");
+        test::spit("contrb.out", "deck");
+        test::spit("atm_user.out", "deck");
+        std::filesystem::create_symlink("PROF", "deck.link");
+        Files f;
+        c.set(f);
+        std::ostringstream out, err;
+        int status = -1;
+        {
+            Io io(out, err);
+            try {
+                chkfnames(io, f.sw, f.fn, f.g);
+            } catch (const RunStop& s) {
+                status = s.status;
+            }
+        }
+        EXPECT_EQ(c.refused ? 1 : -1, status) << c.what;
+        EXPECT_EQ(c.refused, !out.str().empty()) << c.what;
+        EXPECT_EQ("deck", test::slurp("PROF")) << c.what;
+    }
+}
+
+TEST(Chkfnames, MessageNamesBothFiles) {
+    test::ScratchDir dir;
+    test::spit("PROF", "deck");
+    Files f;
+    f.fn.outprffn = "./PROF";
+    std::ostringstream out, err;
+    int status = -1;
+    {
+        Io io(out, err);
+        try {
+            chkfnames(io, f.sw, f.fn, f.g);
+        } catch (const RunStop& s) {
+            status = s.status;
+        }
+    }
+    EXPECT_EQ(1, status);
+    EXPECT_EQ(" chkfnames. The listing file ./PROF is the same file as the input deck PROF: an output may not replace an "
+              "input of the run.\n",
+              out.str());
+}
+
+}  // namespace
+}  // namespace veskal
