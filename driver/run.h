@@ -86,6 +86,15 @@ struct Run {
     // Run-wide result arrays
     Results results;
 
+    // Kept by the coefficient-database reader: loaded flag and stream
+    Coefdb coefdb;
+    // The command line named a debug file (-d)
+    bool debug_named = false;
+    // Streams taken from the pool for the iteration, flux text and contribution files (0 when not open)
+    int lun_iter = 0;
+    int lun_flxasc = 0;
+    int lun_contrb = 0;
+
     // Values the driver holds for the run or the wavelength and hands on
     int nwave = 0;                          // wavelengths in the coefficient table; 0 when none was loaded
     int iband = 0;                          // current entry of the iteration table; set to 1 before the first wavelength, only moves forward

@@ -1,16 +1,308 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/default_header.h"
 #include "support/scratch.h"
 
 namespace veskal {
 namespace {
 
+namespace fs = std::filesystem;
+
+void copy_examples() {
+    for (const char* f : {"PROF", "coe.dat"}) fs::copy_file(fs::path(VESKAL_EXAMPLES) / f, f);
+}
+
+std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+const std::string banner = " davaru. This is VESKAL version:$Revision: 2.24 $             ";
+const std::string flux_line = " Writing flux info to ascii file:fluxout.asc" + std::string(189, ' ');
+
 TEST(Davaru, BannerLineWithItsTrailingBlanks) {
     test::ScratchDir dir;
+    copy_examples();
     std::string out;
     int status = test::run_program("", &out);
     ASSERT_EQ(0, status);
     EXPECT_EQ(" davaru. This is VESKAL version:$Revision: 2.24 $             \n", out.substr(0, out.find('\n') + 1));
+}
+
+// The example run: banner, gas kinds, the deck echoed item by item, the
+// flux-file line, the run header; the listing file holds the header and the
+// input summary. Every line worked out by hand from the deck and the format
+// texts.
+TEST(Davaru, ExampleRunPrintsItsSetUpExactly) {
+    test::ScratchDir dir;
+    copy_examples();
+    std::string out, err;
+    ASSERT_EQ(0, test::run_program("", &out, &err));
+    EXPECT_EQ("", err);
+    const std::vector<std::string> echo = {
+        "PRFNAM = ML325   ",
+        " PRES =  1.",
+        " NTHET =  4",
+        " THETA =  0. 30. 60. 75.",
+        " NSCAN =  3",
+        " SCAN =  0. 30. 60.",
+        " NAZ =  3",
+        " azmth =  0. 90. 180.",
+        " NALB =  3",
+        " ALB =  0. 0.3 0.8",
+        " START, stop =  3119.8 3122.2",
+        " Ozone profile = 2. 3.5 9.5 24. 47. 67. 74. 49. 22. 12. 15. 0. 0. 0. 0. 0.",
+        " Temp  profile = 234.93 265.54 250.88 237.02 226.95 222.4 217.93 216.65 216.65 236.43 269.76 0. 0. 0. 0. 0.",
+        " jprint = 0 0 0 0 0 0 0 0 1 1",
+        " NUM_ITER =  3",
+        " 2450. 3000. 3120.8",
+        " 6 8 10",
+        " IPOL =  1",
+    };
+    EXPECT_EQ(concat({{banner, " rdenv. gasprftype -1 -1 -1"}, echo, {flux_line}, test::default_header}),
+              test::split_lines(out));
+
+    const std::vector<std::string> summary = {
+        " ***** ML325    *****",
+        "",
+        "",
+        " ***** input *****",
+        "",
+        "",
+        " pres....1.00",
+        " nthet...   4",
+        " nscan...   3",
+        " nazim...   3",
+        " nalb....   3",
+        " wavelength range... 3119.80 to  3122.20",
+        " evalit evalrf expone itrate opthik relayr  slant tbprnt  sumry   nval",
+        "    0      0      0      0      0      0      0      0      1      1",
+        "",
+        " zorq lay      1      2      3      4      5      6      7      8      9     10     11",
+        " ozone amt    2.00   3.50   9.50  24.00  47.00  67.00  74.00  49.00  22.00  12.00  15.00",
+        " ozone amt    0.00   0.00   0.00   0.00   0.00",
+        " layer tmp  234.93 265.54 250.88 237.02 226.95 222.40 217.93 216.65 216.65 236.43 269.76",
+        " layer tmp    0.00   0.00   0.00   0.00   0.00",
+        "",
+        " sza #         1      2      3      4",
+        " sza          0.00  30.00  60.00  75.00",
+        " scan angle   0.00  30.00  60.00",
+        " azm  angle   0.00  90.00 180.00",
+        " albedos      0.00   0.30   0.80",
+    };
+    EXPECT_EQ(concat({test::default_header, summary}), test::file_lines("profil.dat"));
+    // The summary and flux text files are open for the run; no debug table is on
+    EXPECT_TRUE(fs::exists("sumry.dat"));
+    EXPECT_TRUE(fs::exists("fluxout.asc"));
+    EXPECT_FALSE(fs::exists("dev_nul"));
+    EXPECT_FALSE(fs::exists("iter.dat"));
+}
+
+// A small deck of our own with a keyword file and options, to see the
+// configuration sources meet: the keyword file switches the contribution file
+// on and the iteration file on, the command line renames the listing.
+const char* const small_deck =
+    "TINY   two angles\n"
+    "0.8\n"
+    "2\n"
+    "0.5 0.25 mu: cosines\n"  // "mu" on an angle line, not a count line: degrees
+    "1  scan angle\n"
+    "10\n"
+    "1\n"
+    "0\n"
+    "1\n"
+    "0.3\n"
+    "3001 3002\n"
+    "15 12 22 49 74 67 47 24 9.5 3.5 2.0\n"
+    "270 236 217 217 218 222 227 237 251 266 235\n"
+    "0 0 0 0 0 0 0 0 0 0\n"
+    "1\n"
+    "3000\n"
+    "4\n"
+    "0\n";
+
+const char* const small_db =
+    "lambda c0 c1 c2 tau rho\n"
+    "3000.0 1 0 0 1.2 0.03\n"
+    "3001.0 1 0 0 1.2 0.03\n"
+    "3002.0 1 0 0 1.2 0.03\n"
+    "3003.0 1 0 0 1.2 0.03\n";
+
+// The records of an unformatted file: each framed by its byte count.
+std::vector<std::string> records(const std::string& bytes) {
+    std::vector<std::string> recs;
+    std::size_t pos = 0;
+    while (pos + 4 <= bytes.size()) {
+        std::uint32_t n = 0;
+        std::memcpy(&n, bytes.data() + pos, 4);
+        recs.push_back(bytes.substr(pos + 4, n));
+        std::uint32_t m = 0;
+        std::memcpy(&m, bytes.data() + pos + 4 + n, 4);
+        EXPECT_EQ(n, m);
+        pos += 8 + n;
+    }
+    EXPECT_EQ(bytes.size(), pos);
+    return recs;
+}
+
+template <class T>
+std::vector<T> values(const std::string& rec) {
+    std::vector<T> v(rec.size() / sizeof(T));
+    std::memcpy(v.data(), rec.data(), v.size() * sizeof(T));
+    return v;
+}
+
+TEST(Davaru, KeywordFileAndOptionsShapeTheRun) {
+    test::ScratchDir dir;
+    test::spit("PROF", small_deck);
+    test::spit("coe.dat", small_db);
+    test::spit("ENV", "lcontrb = T\nlprtflx = F\nipsudo = 0\n");
+    std::string out, err;
+    ASSERT_EQ(0, test::run_program("-o list.txt -t iter.bin", &out, &err));
+    EXPECT_EQ("", err);
+    const std::vector<std::string> lines = test::split_lines(out);
+    const std::vector<std::string> start = {
+        banner,
+        " rdenv. gasprftype -1 -1 -1",
+        "PRFNAM = TINY    ",
+        " PRES =  0.8",
+        " NTHET =  2",
+        " THETA =  0.5 0.25",
+        " NSCAN =  1",
+        " SCAN =  10.",
+        " NAZ =  1",
+        " azmth =  0.",
+        " NALB =  1",
+        " ALB =  0.3",
+        " START, stop =  3001. 3002.",
+        " Ozone profile = 2. 3.5 9.5 24. 47. 67. 74. 49. 22. 12. 15. 0. 0. 0. 0. 0.",
+        " Temp  profile = 235. 266. 251. 237. 227. 222. 218. 217. 217. 236. 270. 0. 0. 0. 0. 0.",
+        " jprint = 0 0 0 0 0 0 0 0 0 0",
+        " NUM_ITER =  1",
+        " 3000.",
+        " 4",
+        " IPOL =  0",
+        " Writing contribution function info to ascii file:contrb.out" + std::string(190, ' '),
+        banner,
+        " The solution is corrected for the sphericity of the out-going beam.",
+        " The direct solar beam is attenuated to the zenith in a FLAT atmosphere.",
+    };
+    ASSERT_GE(lines.size(), start.size());
+    EXPECT_EQ(start, std::vector<std::string>(lines.begin(), lines.begin() + long(start.size())));
+    EXPECT_EQ(lines.size(), start.size() + test::default_header.size() - 3);
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "     write_iter_file        T"));
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "     outprffn  =        list.txt "));
+
+    // Files: the renamed listing, the contribution file; no summary, flux or
+    // N-value file with these switches
+    EXPECT_TRUE(fs::exists("list.txt"));
+    EXPECT_FALSE(fs::exists("profil.dat"));
+    EXPECT_TRUE(fs::exists("contrb.out"));
+    EXPECT_FALSE(fs::exists("sumry.dat"));
+    EXPECT_FALSE(fs::exists("fluxout.asc"));
+
+    // The iteration file's header: counts, scan angles, solar zenith angles,
+    // wavelengths, azimuths (azimuth-independent output: one azimuth written)
+    const std::vector<std::string> recs = records(test::slurp("iter.bin"));
+    ASSERT_EQ(5u, recs.size());
+    EXPECT_EQ((std::vector<std::int32_t>{1, 2, 2, 1, 1}), values<std::int32_t>(recs[0]));
+    EXPECT_EQ((std::vector<double>{10.0}), values<double>(recs[1]));
+    EXPECT_EQ((std::vector<double>{0.5, 0.25}), values<double>(recs[2]));
+    EXPECT_EQ((std::vector<double>{3001.0, 3002.0}), values<double>(recs[3]));
+    EXPECT_EQ((std::vector<double>{0.0}), values<double>(recs[4]));
+}
+
+TEST(Davaru, DebugFileOnlyWhenADebugTableIsOn) {
+    test::ScratchDir dir;
+    test::spit("coe.dat", small_db);
+    std::string deck = small_deck;
+    test::spit("PROF", deck);
+    std::string out;
+    ASSERT_EQ(0, test::run_program("-d debug.txt", &out));
+    EXPECT_FALSE(fs::exists("debug.txt"));
+    EXPECT_NE(std::string::npos, out.find(" So no debugging file will be written.\n"));
+
+    deck.replace(deck.find("0 0 0 0 0 0 0 0 0 0"), 19, "0 0 0 0 0 0 0 1 0 0");
+    test::spit("PROF", deck);
+    ASSERT_EQ(0, test::run_program("-d debug.txt", &out));
+    EXPECT_TRUE(fs::exists("debug.txt"));
+    EXPECT_EQ(std::string::npos, out.find("debugging"));
+}
+
+// A range without a wavelength is a failed run, told on standard error; too
+// many wavelengths have their own message. Both end with status 1 after the
+// listing file is written.
+TEST(Davaru, RunWithoutWavelengthsFails) {
+    test::ScratchDir dir;
+    std::string deck = small_deck;
+    deck.replace(deck.find("3001 3002"), 9, "4000 4100");
+    test::spit("PROF", deck);
+    test::spit("coe.dat", small_db);
+    std::string out, err;
+    EXPECT_EQ(1, test::run_program("", &out, &err));
+    EXPECT_EQ(" davaru. No wavelength of the coefficient database coe.dat lies in the range 4000. to 4100. Angstrom.\n",
+              err);
+    EXPECT_EQ(" ", test::file_lines("profil.dat")[52]);  // header and summary written
+
+    std::string many = "heading\n";
+    for (int i = 0; i < 2501; ++i) many += std::to_string(3000 + i) + ".0 1 0 0 1.2 0.03\n";
+    test::spit("coe.dat", many);
+    deck = small_deck;
+    deck.replace(deck.find("3001 3002"), 9, "3000 9000");
+    test::spit("PROF", deck);
+    EXPECT_EQ(1, test::run_program("", &out, &err));
+    EXPECT_EQ("", err);
+    EXPECT_NE(std::string::npos,
+              out.find("\nget_coef. The number of wavelengths desired ( 2501) is larger than MAX_WAVE ( 2500).\n"));
+}
+
+// Refusals before any output file is opened: nothing is created or emptied.
+TEST(Davaru, RefusedRunsOpenNoOutputFile) {
+    struct Case {
+        const char* args;
+        const char* deck_change_from;
+        const char* deck_change_to;
+    };
+    const Case cases[] = {
+        {"-o PROF", nullptr, nullptr},           // the listing would replace the deck
+        {"-f ./coe.dat", nullptr, nullptr},      // the flux file would replace the database
+        {"", "\n0\n", "\n2\n"},                  // IPOL 2
+        {"-c", nullptr, nullptr},                // an option without its file name
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        std::string deck = small_deck;
+        if (c.deck_change_from) {
+            const std::size_t at = deck.rfind(c.deck_change_from);
+            deck.replace(at, std::strlen(c.deck_change_from), c.deck_change_to);
+        }
+        test::spit("PROF", deck);
+        test::spit("coe.dat", small_db);
+        std::string out;
+        EXPECT_EQ(1, test::run_program(c.args, &out)) << c.args;
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(".")) files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ((std::vector<std::string>{"PROF", "coe.dat"}), files) << c.args;
+        EXPECT_EQ(small_db, test::slurp("coe.dat"));
+    }
+}
+
+TEST(Davaru, HelpAndMissingDeck) {
+    test::ScratchDir dir;
+    std::string out;
+    EXPECT_EQ(0, test::run_program("-h", &out));
+    EXPECT_EQ(banner + "\n rdenv. gasprftype -1 -1 -1\nc\nc use the following flags for the command line\n",
+              out.substr(0, banner.size() + 78));
+    EXPECT_EQ(2, test::run_program("", &out));  // no deck: an input file that must exist
+    EXPECT_TRUE(fs::is_empty("."));
 }
 
 }  // namespace
