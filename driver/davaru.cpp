@@ -11,8 +11,6 @@
 namespace veskal {
 
 namespace {
-// Revision text of the banner, 30 characters.
-constexpr std::string_view rcsrev = "$Revision: 2.24 $             ";
 
 // End of the run: close the files and end the process with `status`.
 [[noreturn]] void end_of_run(Io& io, Run& run, int status) {

@@ -10,9 +10,6 @@ namespace veskal {
 
 namespace {
 
-// The revision text of the header, 30 characters.
-constexpr std::string_view rcsrev = "$Revision: 2.24 $             ";
-
 // A file name as the header lists it: up to and including its first blank,
 // the whole name when it holds none.
 std::string_view listed_name(const FileName& name) {

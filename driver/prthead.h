@@ -2,6 +2,8 @@
 // The run header (to standard output and the listing file) and the input
 // summary (to the listing file).
 
+#include <string_view>
+
 #include "cfilenames.h"
 #include "cgas2.h"
 #include "contrl.h"
@@ -12,6 +14,9 @@
 #include "switches.h"
 
 namespace veskal {
+
+// Revision text of the banner and the run header, 30 characters.
+inline constexpr std::string_view rcsrev = "$Revision: 2.24 $             ";
 
 // Writes the run header to standard output and then, identically, to the
 // listing file (stream 23): what the run corrects and computes, its switches,
