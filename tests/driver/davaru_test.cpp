@@ -249,7 +249,7 @@ TEST(Davaru, RunWithoutWavelengthsFails) {
     EXPECT_EQ(1, test::run_program("", &out, &err));
     EXPECT_EQ(" davaru. No wavelength of the coefficient database coe.dat lies in the range 4000. to 4100. Angstrom.\n",
               err);
-    EXPECT_EQ(" ", test::file_lines("profil.dat")[52]);  // header and summary written
+    EXPECT_EQ(" ", test::file_lines("profil.dat").at(52));  // header and summary written
 
     std::string many = "heading\n";
     for (int i = 0; i < 2501; ++i) many += std::to_string(3000 + i) + ".0 1 0 0 1.2 0.03\n";
