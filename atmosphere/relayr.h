@@ -1,0 +1,28 @@
+#pragma once
+#include "atm_101.h"
+#include "atm_11.h"
+#include "consts.h"
+#include "input.h"
+#include "io/io.h"
+#include "switches.h"
+
+namespace veskal {
+
+// Builds the 101-level atmosphere atm_101 for the surface pressure pnot (atm,
+// at most 1) and returns the ozone column above the surface, xpnot (atm-cm),
+// and, in atm_101, the surface altitude zpnot (km). prf_type 0 and 1 take the
+// deck's layer profile (std_relayr); the user-profile path (prf_type 2) is not
+// part of this build and stops the run with a message.
+void relayr(Io& io, Atm101& atm_101, Atm11& atm_11, Input& input, const Switches& switches, const Consts& consts,
+            double pnot, double& xpnot);
+
+// The deck's layer profile (prf_type 0: the 11 standard layers on the level
+// pressures 2^(i-11) atm, which it also stores into p_lay; prf_type 1: the
+// deck's own layers and level pressures) on the 101 levels: ozone column,
+// altitude, temperature, the pressures of the one-kilometre grid, the gravity
+// factor (gc_type 2 to 4) and the ozone-weighted temperature (lwgttmp).
+// Returns the ozone column above the surface pressure pnot in xpnot.
+void std_relayr(Io& io, Atm101& atm_101, Atm11& atm_11, Input& input, const Switches& switches,
+                const Consts& consts, double pnot, double& xpnot);
+
+}  // namespace veskal
