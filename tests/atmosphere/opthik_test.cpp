@@ -1,0 +1,316 @@
+#include "atmosphere/opthik.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "atmosphere/layers.h"
+#include "atmosphere/relayr.h"
+
+namespace veskal {
+namespace {
+
+// Logarithms and exponentials of depths carried through the not-a-knot
+// spline of ln depth: a few hundred units in the last place
+constexpr double spline_rounding = 1e-12;
+// Sums and products of a handful of values
+constexpr double rounding = 1e-14;
+constexpr double tzero = 273.0;  // K
+// Scale height of the closed-form gravity factor over the Earth radius
+constexpr double h_over_r = 6.95 / 6378.145;
+
+// The records of the atmosphere and of one wavelength's optical depths.
+struct Records {
+    Atm101 atm_101;
+    Atm11 atm_11;
+    Input input;
+    Switches switches;
+    Consts consts;
+    Atmos atmos;
+    Contrl contrl;
+    Cgas2 cgas2;
+    Thkns thkns;
+    FArray1<double, nlev101> p{}, t{}, tl{};
+    FArray2<double, 4, nmax> coftl{};
+    FArray1<double, 2> o3tcoef{};
+    double xpnot = 0.0;
+    int incp = 0, incp1 = 0;
+};
+
+struct Depths {
+    std::unique_ptr<Records> r = std::make_unique<Records>();
+    std::ostringstream out, err;
+    Io io{out, err};
+
+    // The example deck's atmosphere with the surface at pnot
+    explicit Depths(int gc_type, double pnot = 1.0, bool lwgttmp = false) {
+        r->switches.gc_type = gc_type;
+        r->switches.lwgttmp = lwgttmp;
+        test::set_example_layers(r->input);
+        r->atmos.pnot = pnot;
+        relayr(io, r->atm_101, r->atm_11, r->input, r->switches, r->consts, pnot, r->xpnot);
+    }
+    void opthik(double coefray, double coefo3 = 0.0, double c1 = 0.0, double c2 = 0.0) {
+        r->atmos.coefray = coefray;
+        r->atmos.coefo3 = coefo3;
+        r->o3tcoef(1) = c1;
+        r->o3tcoef(2) = c2;
+        veskal::opthik(io, r->thkns, r->atmos, r->atm_101, r->cgas2, r->switches, r->consts, r->p, r->t, r->tl,
+                       r->coftl, tzero, r->o3tcoef);
+    }
+    void dtaus() {
+        veskal::dtaus(io, r->thkns, r->atmos, r->contrl, r->atm_101, r->switches, r->consts, r->coftl, r->incp,
+                      r->xpnot, r->incp1);
+    }
+    void wavelength(double coefray, double coefo3 = 0.0, double c1 = 0.0, double c2 = 0.0) {
+        opthik(coefray, coefo3, c1, c2);
+        dtaus();
+    }
+};
+
+// Pressure of model level i, exp(-0.0034219 x (1 + 0.067056 x)), x = 202 - i,
+// with the grid's single-precision coefficients
+double model_pressure(int i) {
+    const double x = 202 - i;
+    return std::exp(double(-0.0034219f) * x * (1.0 + double(0.067056f) * x));
+}
+
+double closed_form_gravity(double p) {
+    const double g = 1.0 - h_over_r * std::log(p);
+    return g * g;
+}
+
+// Without absorption the total depth is the Rayleigh depth on every level of
+// the grid and at the surface, and both scale with the Rayleigh coefficient
+// of the wavelength: for every gravity correction, both interpolations onto
+// the model grid, the surface on a model level or between two.
+TEST(Opthik, WithoutAbsorptionTotalIsRayleighAndScalesWithTheCoefficient) {
+    for (int gc_type : {0, 1, 2, 3, 4}) {
+        for (bool lcspline : {true, false}) {
+            for (double pnot : {1.0, 0.8}) {
+                const std::string what = "gc_type " + std::to_string(gc_type) + (lcspline ? " spline" : " Akima") +
+                                         " pnot " + std::to_string(pnot);
+                Depths one(gc_type, pnot), three(gc_type, pnot);
+                one.r->switches.lcspline = three.r->switches.lcspline = lcspline;
+                one.wavelength(0.9);
+                three.wavelength(2.7);
+                const Thkns& a = one.r->thkns;
+                const Thkns& b = three.r->thkns;
+                ASSERT_EQ(one.r->incp1, three.r->incp1) << what;
+                for (int i = 2; i <= one.r->incp1; ++i) {
+                    EXPECT_NEAR(a.tts(i), a.tt(i), spline_rounding * a.tts(i)) << what << " level " << i;
+                    EXPECT_NEAR(3.0 * a.tts(i), b.tts(i), rounding * b.tts(i)) << what << " level " << i;
+                    EXPECT_NEAR(3.0 * a.tt(i), b.tt(i), spline_rounding * b.tt(i)) << what << " level " << i;
+                }
+                const double ts = a.tts(one.r->incp1);
+                EXPECT_NEAR(ts, one.r->atmos.ttsfc, spline_rounding * ts) << what;
+                EXPECT_NEAR(0.0, one.r->contrl.coefabs * one.r->xpnot, spline_rounding * ts) << what;
+            }
+        }
+    }
+}
+
+// Without the gravity factor the profile levels' ln Rayleigh depth is
+// ln p + ln coefray, the model levels sit on the fixed pressure grid, and
+// the 1-atm level has the depth coefray.
+TEST(Opthik, WithoutGravityDepthIsPressureTimesCoefficient) {
+    Depths d(0);
+    d.wavelength(0.35);
+    const Thkns& th = d.r->thkns;
+    const Atm101& a = d.r->atm_101;
+    for (int i = 1; i <= 101; ++i) {
+        EXPECT_EQ(a.p_101(i), d.r->p(i));
+        EXPECT_DOUBLE_EQ(a.p_101lg(i) + std::log(0.35), th.tsl(i)) << "level " << i;
+    }
+    EXPECT_EQ(0.0, th.plev(1));
+    EXPECT_EQ(0.0, th.tts(1));
+    EXPECT_EQ(0.0, th.tt(1));
+    for (int i = 2; i <= 202; ++i) {
+        EXPECT_DOUBLE_EQ(model_pressure(i), th.plev(i)) << "level " << i;
+        EXPECT_NEAR(0.35 * model_pressure(i), th.tts(i), rounding * th.tts(i)) << "level " << i;
+    }
+    EXPECT_EQ(1.0, th.plev(202));
+    EXPECT_EQ(202, d.r->incp1);
+    EXPECT_EQ(201, d.r->incp);
+    EXPECT_NEAR(0.35, th.tts(202), rounding);
+    EXPECT_NEAR(d.r->t(101), d.r->atmos.ttsfc, spline_rounding * d.r->t(101));
+}
+
+// The ozone depth is the trapezoid rule of the temperature-dependent
+// coefficient k = c0 + c1 dT + c2 dT^2 in the ozone column; with the
+// ozone-weighted temperature the level's own k times its column. A constant
+// k gives k times the column, and coefabs at 1 atm is that k.
+TEST(Opthik, OzoneDepthIntegratesTheCoefficientOverTheColumn) {
+    struct Case {
+        const char* what;
+        double c1, c2;
+        bool lwgttmp;
+    };
+    for (const Case& c : {Case{"constant coefficient", 0.0, 0.0, false},
+                          Case{"temperature-dependent", 2e-3, 3e-5, false},
+                          Case{"temperature-dependent, weighted temperature", 2e-3, 3e-5, true}}) {
+        Depths d(0, 1.0, c.lwgttmp);
+        const double c0 = 1.7;
+        d.wavelength(0.35, c0, c.c1, c.c2);
+        const Atm101& a = d.r->atm_101;
+        double tau = 0.0, k_above = 0.0;
+        for (int i = 1; i <= 101; ++i) {
+            const double dt = a.t_101(i) - tzero;
+            const double k = c0 + c.c1 * dt + c.c2 * dt * dt;
+            if (c.lwgttmp)
+                tau = k * a.x_101(i);
+            else
+                tau += (i == 1 ? k * a.x_101(1) : (a.x_101(i) - a.x_101(i - 1)) * (k_above + k) / 2.0);
+            k_above = k;
+            EXPECT_NEAR(a.p_101(i) * 0.35 + tau, d.r->t(i), rounding * 10.0 * d.r->t(i)) << c.what << " level " << i;
+            if (c.c1 == 0.0) {
+                EXPECT_NEAR(c0 * a.x_101(i), tau, rounding * tau) << "level " << i;
+            }
+        }
+        if (c.c1 == 0.0) {
+            EXPECT_NEAR(c0, d.r->contrl.coefabs, spline_rounding * c0 * 10.0);
+        }
+    }
+}
+
+// The quadrature weights of the levels down to the surface add up to the
+// surface Rayleigh depth coefray pnot f(pnot), wherever the surface lies.
+TEST(Dtaus, TrapezoidWeightsAddUpToTheSurfaceRayleighDepth) {
+    for (int gc_type : {0, 1}) {
+        for (double pnot : {1.0, 0.8, 0.5, 0.0123, 1e-4}) {
+            Depths d(gc_type, pnot);
+            d.wavelength(0.6, 1.2);
+            double sum = 0.0;
+            for (int i = 1; i <= d.r->incp1; ++i) sum += d.r->thkns.dtsp(i);
+            const double ts = 0.6 * pnot * (gc_type == 1 ? closed_form_gravity(pnot) : 1.0);
+            EXPECT_NEAR(ts, sum, rounding * ts) << "gc_type " << gc_type << " pnot " << pnot;
+            EXPECT_NEAR(ts, d.r->thkns.tts(d.r->incp1), rounding * ts) << "gc_type " << gc_type << " pnot " << pnot;
+        }
+    }
+}
+
+// The surface takes the place of the first model level at or below it; the
+// weights of the two levels around the cut span the interval from the level
+// above to the surface; deeper levels keep their model values.
+TEST(Dtaus, ModelGridIsCutAtTheSurface) {
+    const double pnot = 0.8, coefray = 0.6;
+    Depths d(0, pnot);
+    d.wavelength(coefray, 1.2);
+    const Thkns& th = d.r->thkns;
+    int expected = 202;
+    for (int i = 2; i <= 201; ++i) {
+        if (model_pressure(i) >= pnot) {
+            expected = i;
+            break;
+        }
+    }
+    ASSERT_LT(expected, 202);
+    const int incp1 = d.r->incp1, incp = d.r->incp;
+    EXPECT_EQ(expected, incp1);
+    EXPECT_EQ(incp1 - 1, incp);
+    EXPECT_LT(model_pressure(incp), pnot);
+    const double ts = coefray * pnot;
+    EXPECT_EQ(ts, th.tts(incp1));
+    EXPECT_EQ(th.tt(incp1), d.r->atmos.ttsfc);
+    EXPECT_EQ(std::exp(th.ttl(incp1)), th.tt(incp1));
+    EXPECT_DOUBLE_EQ((ts - th.tts(incp)) / 2.0, th.dtts(incp1));
+    EXPECT_DOUBLE_EQ((ts - th.tts(incp)) / 2.0, th.dtsp(incp1));
+    EXPECT_DOUBLE_EQ((ts - th.tts(incp - 1)) / 2.0, th.dtsp(incp));
+    EXPECT_DOUBLE_EQ((th.tts(incp) - th.tts(incp - 2)) / 2.0, th.dtsp(incp - 1));
+    // Absorption and Rayleigh depth at the surface
+    EXPECT_GT(d.r->atmos.ttsfc, ts);
+    EXPECT_NEAR(d.r->atmos.ttsfc - ts, d.r->contrl.coefabs * d.r->xpnot, rounding);
+    for (int i = incp1 + 1; i <= 202; ++i) {
+        EXPECT_DOUBLE_EQ(model_pressure(i), th.plev(i)) << "level " << i;
+        EXPECT_NEAR(coefray * model_pressure(i), th.tts(i), rounding * th.tts(i)) << "level " << i;
+    }
+}
+
+// A surface at or above the top profile level (1e-5 atm) extends the first
+// interval of the depth spline instead of reading before the table.
+TEST(Dtaus, SurfaceAboveTheTopProfileLevelExtendsTheFirstInterval) {
+    Depths d(0, 5e-6);
+    d.wavelength(0.6);
+    EXPECT_EQ(2, d.r->incp1);
+    EXPECT_EQ(1, d.r->incp);
+    const double ts = 0.6 * 5e-6;
+    EXPECT_EQ(ts, d.r->thkns.tts(2));
+    EXPECT_NEAR(ts, d.r->atmos.ttsfc, 1e-9 * ts);
+}
+
+TEST(Dtaus, NoOzoneAboveTheSurfaceGivesZeroCoefabs) {
+    Depths d(2);
+    d.opthik(0.6);
+    d.r->xpnot = 0.0;
+    d.dtaus();
+    EXPECT_EQ(0.0, d.r->contrl.coefabs);
+}
+
+// A sheet of ozone makes the not-a-knot spline of ln depth overshoot and dip
+// below the level above: such a level takes the straight line of its profile
+// interval (in ln depth against ln Rayleigh depth); every other level is at
+// least as deep as the one above.
+TEST(Opthik, LevelWhoseCubicDipsTakesTheIntervalLine) {
+    Depths d(0);
+    for (int i = 70; i <= 101; ++i) d.r->atm_101.x_101(i) *= 3.0;
+    d.wavelength(1.0, 50.0);
+    const Thkns& th = d.r->thkns;
+    int on_line = 0;
+    for (int i = 2; i <= 202; ++i) {
+        EXPECT_EQ(std::exp(th.ttl(i)), th.tt(i)) << "level " << i;
+        if (i == 2 || th.tt(i) >= th.tt(i - 1)) continue;
+        // The profile interval holding the level's ln Rayleigh depth
+        const double s = std::log(th.tts(i));
+        int j = 2;
+        while (j < 101 && s > th.tsl(j)) ++j;
+        const double w = (s - th.tsl(j - 1)) / (th.tsl(j) - th.tsl(j - 1));
+        const double line = (1.0 - w) * d.r->tl(j - 1) + w * d.r->tl(j);
+        EXPECT_NEAR(line, th.ttl(i), rounding * 10.0) << "level " << i;
+        ++on_line;
+    }
+    EXPECT_GT(on_line, 0) << "no level dipped: the case does not exercise the repair";
+}
+
+// With lv7tab the model grid carries no gravity factor; a factor below 1 at
+// 1 atm then puts the deepest model levels beyond the deepest profile level.
+// They take the last interval's cubic, never a value of an earlier wavelength.
+TEST(Opthik, LevelsBeyondTheDeepestProfileLevelUseTheLastInterval) {
+    Depths fresh(2), reused(2);
+    for (Depths* d : {&fresh, &reused}) {
+        d->r->switches.lv7tab = true;
+        for (int i = 1; i <= 101; ++i) d->r->atm_101.gc_factor(i) = 0.99;
+    }
+    reused.opthik(5.0);  // an earlier wavelength
+    reused.opthik(0.4);
+    fresh.opthik(0.4);
+    const Thkns& a = fresh.r->thkns;
+    const Thkns& b = reused.r->thkns;
+    int beyond = 0;
+    for (int i = 2; i <= 202; ++i) {
+        EXPECT_EQ(a.tt(i), b.tt(i)) << "level " << i;
+        EXPECT_EQ(a.ttl(i), b.ttl(i)) << "level " << i;
+        // No absorption: the total depth is the Rayleigh depth, here too
+        EXPECT_NEAR(a.tts(i), a.tt(i), 1e-10 * a.tts(i)) << "level " << i;
+        if (std::log(a.tts(i)) > a.tsl(101)) ++beyond;
+    }
+    EXPECT_GT(beyond, 0) << "no level lies beyond the profile: the case does not exercise the last interval";
+}
+
+TEST(Opthik, StopsWhenTheFurtherGasColumnsAreNotBuilt) {
+    Depths d(2);
+    d.r->cgas2.ngas = 2;
+    try {
+        d.opthik(0.6, 1.0);
+        FAIL() << "no stop";
+    } catch (const RunStop& s) {
+        EXPECT_EQ(1, s.status);
+    }
+    EXPECT_NE(std::string::npos, d.out.str().find(" opthik. the columns of further absorbing gases")) << d.out.str();
+}
+
+}  // namespace
+}  // namespace veskal
