@@ -28,7 +28,7 @@ TEST(Cmptwgt101, ConstantTemperatureStaysAndAWorkedCase) {
     }
     // Columns 1, 2, 4 atm-cm at 200, 220, 260 K:
     //   w = 200, (200 + 210)/2 = 205, (410 + 240 * 2)/4 = 222.5
-    const std::vector<double> plg = {-2.0, -1.0, 0.0}, t = {200.0, 220.0, 260.0};
+    const std::vector<double> plg = {-2.0, -1.0, -0.5}, t = {200.0, 220.0, 260.0};
     const std::vector<double> xlg = {0.0, std::log(2.0), std::log(4.0)};
     std::vector<double> w(3);
     cmptwgt101(io, sw, plg, t, xlg, 3, w);
@@ -53,6 +53,27 @@ TEST(Cmptwgt11, SplineBelowLevel41AndFixedCoolingAbove) {
     for (int i = 41; i <= 101; ++i)
         EXPECT_NEAR(250.0 + 5.0 * atm->p_101lg(i), w[std::size_t(i - 1)], 1e-12) << "level " << i;
     for (int i = 1; i <= 40; ++i) EXPECT_DOUBLE_EQ(w[40] - 1.5 * (41 - i), w[std::size_t(i - 1)]) << "level " << i;
+}
+
+
+// With jprint(6) = 1 the weighting writes its table to standard output: the
+// altitude by a 7-km scale height, the temperature, the column, the weighted
+// temperature and the column of each level's layer.
+TEST(Cmptwgt101, TableOnStandardOutput) {
+    std::ostringstream out, err;
+    Io io(out, err);
+    Switches sw;
+    sw.jprint(6) = 1;
+    const std::vector<double> plg = {-2.0, -1.0, -0.5}, t = {200.0, 220.0, 260.0};
+    const std::vector<double> xlg = {0.0, std::log(2.0), std::log(4.0)};
+    std::vector<double> w(3);
+    cmptwgt101(io, sw, plg, t, xlg, 3, w);
+    EXPECT_EQ(
+        "   p101lg        t_101      cumo3        twgt        do3\n"
+        "  0.1400E+02  0.2000E+03  0.1000E+01  0.2000E+03  0.1000E+01\n"
+        "  0.7000E+01  0.2200E+03  0.2000E+01  0.2050E+03  0.1000E+01\n"
+        "  0.3500E+01  0.2600E+03  0.4000E+01  0.2225E+03  0.2000E+01\n",
+        out.str());
 }
 
 }  // namespace

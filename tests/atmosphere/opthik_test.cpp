@@ -10,6 +10,7 @@
 
 #include "atmosphere/layers.h"
 #include "atmosphere/relayr.h"
+#include "support/scratch.h"
 
 namespace veskal {
 namespace {
@@ -310,6 +311,112 @@ TEST(Opthik, StopsWhenTheFurtherGasColumnsAreNotBuilt) {
         EXPECT_EQ(1, s.status);
     }
     EXPECT_NE(std::string::npos, d.out.str().find(" opthik. the columns of further absorbing gases")) << d.out.str();
+}
+
+
+// The numbers of a table row; D exponents read as E.
+std::vector<double> numbers(std::string line) {
+    for (char& ch : line)
+        if (ch == 'D') ch = 'E';
+    std::istringstream in(line);
+    std::vector<double> v;
+    double x;
+    while (in >> x) v.push_back(x);
+    return v;
+}
+
+// Further gases with their columns built: each adds the trapezoid rule of
+// its temperature-dependent cross-section in its column, and each call
+// writes one line per gas with its depth down to 1 atm.
+TEST(Opthik, FurtherGasesAddTheirDepthsAndLines) {
+    Depths plain(0), gases(0);
+    Cgas2& c = gases.r->cgas2;
+    c.ngas = 3;
+    c.lgasprfread = true;
+    const Atm101& a = gases.r->atm_101;
+    for (int i = 1; i <= 101; ++i) {
+        c.colgas(i, 1) = 1e20 * (a.p_101(i) - a.p_101(1));  // molecules/cm^2 from the top level
+        c.colgas(i, 2) = 4e22 * (a.p_101(i) - a.p_101(1));
+    }
+    c.gascoe(1, 1) = 1e-21;  // cm^2, no temperature dependence
+    c.gascoe(2, 1) = 2e-24;
+    c.gascoe(2, 2) = 1e-26;  // cm^2/K
+    c.gascoe(2, 3) = 4e-29;  // cm^2/K^2
+    plain.opthik(0.35, 1.3);
+    gases.opthik(0.35, 1.3);
+    gases.opthik(0.35, 1.3);  // the lines come on every call
+
+    double tau2 = 0.0, a_above = 0.0;
+    for (int i = 1; i <= 101; ++i) {
+        const double dt = a.t_101(i) - tzero;
+        const double a2 = 2e-24 + 1e-26 * dt + 4e-29 * dt * dt;
+        tau2 += (i == 1 ? a2 * c.colgas(1, 2) : (c.colgas(i, 2) - c.colgas(i - 1, 2)) * (a2 + a_above) / 2.0);
+        a_above = a2;
+        const double tau1 = 1e-21 * c.colgas(i, 1);
+        EXPECT_NEAR(plain.r->t(i) + tau1 + tau2, gases.r->t(i), rounding * 10.0 * gases.r->t(i)) << "level " << i;
+    }
+    EXPECT_NEAR(1e-21 * c.colgas(101, 1), c.taugas(1), rounding * c.taugas(1));
+    EXPECT_NEAR(tau2, c.taugas(2), rounding * tau2);
+
+    const auto lines = test::split_lines(gases.out.str());
+    ASSERT_EQ(4u, lines.size()) << gases.out.str();
+    EXPECT_EQ(" opthik. Absorption vertical optical depth for gas  2= 1.000E-01", lines[0]);
+    ASSERT_EQ(0u, lines[1].find(" opthik. Absorption vertical optical depth for gas  3="));
+    EXPECT_NEAR(tau2, numbers(lines[1].substr(54))[0], 5e-4 * tau2);
+    EXPECT_EQ(lines[0], lines[2]);
+    EXPECT_EQ(lines[1], lines[3]);
+    EXPECT_TRUE(plain.out.str().empty());
+}
+
+// The debug rows of opthik (jprint(5) = 1) and the table of dtaus
+// (jprint(8) = 1, two levels per line) on the debug file.
+TEST(Opthik, DebugRowsAndTheSurfaceTable) {
+    test::ScratchDir dir;
+    Depths d(0, 0.8);
+    d.r->switches.jprint(5) = 1;
+    d.r->switches.jprint(8) = 1;
+    d.io.open(33, "dev_nul");
+    d.wavelength(0.9, 1.3);
+    d.io.close(33);
+    const auto lines = test::file_lines("dev_nul");
+    const Atm101& a = d.r->atm_101;
+    const Thkns& th = d.r->thkns;
+    std::size_t k = 0;
+    EXPECT_EQ(" opthik. debugging output------", lines.at(k++));
+    EXPECT_EQ(" i,x_101(i),p(i),t(i),tsl(i),tl(i),t_101(i),t(i)-ts(i)", lines.at(k++));
+    for (int i = 1; i <= 101; ++i) {
+        const std::string& line = lines.at(k++);
+        EXPECT_EQ(4 + 7 * 15u, line.size());
+        const auto v = numbers(line);
+        ASSERT_EQ(8u, v.size());
+        EXPECT_EQ(i, int(v[0]));
+        EXPECT_NEAR(a.x_101(i), v[1], 5e-5 * v[1]);
+        EXPECT_NEAR(a.p_101(i), v[2], 5e-5 * v[2]);
+        EXPECT_NEAR(a.t_101(i), v[6], 5e-5 * v[6]);
+        // The last column is the ozone depth, c0 times the column above
+        EXPECT_NEAR(1.3 * a.x_101(i), v[7], 5e-5 * v[7]) << "level " << i;
+    }
+    const int incp1 = d.r->incp1;
+    EXPECT_EQ("dtaus. debugging output-----", lines.at(k++));
+    EXPECT_EQ("", lines.at(k++));
+    EXPECT_EQ("", lines.at(k++));
+    EXPECT_EQ("incp1=" + std::to_string(incp1) + "     pnot=0.800", lines.at(k++));
+    EXPECT_EQ("0  1        tt            tts          dtts          dtsp         1        tt            tts          dtts"
+              "          dtsp",
+              lines.at(k++));
+    EXPECT_EQ("", lines.at(k++));
+    for (int i = 1; i <= incp1; i += 2) {
+        const auto v = numbers(lines.at(k++));
+        ASSERT_EQ(i < incp1 ? 10u : 5u, v.size()) << "level " << i;
+        for (int q = 0; q < int(v.size()) / 5; ++q) {
+            const int lev = i + q;
+            EXPECT_EQ(lev, int(v[std::size_t(5 * q)]));
+            const double want[4] = {th.tt(lev), th.tts(lev), th.dtts(lev), th.dtsp(lev)};
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(want[c], v[std::size_t(5 * q + 1 + c)], 5e-4 * std::fabs(want[c])) << "level " << lev;  // 4 digits
+        }
+    }
+    EXPECT_EQ(k, lines.size());
 }
 
 }  // namespace

@@ -374,5 +374,161 @@ TEST(Relayr, StopsOnProfilesItCannotBuild) {
     }
 }
 
+
+// The numbers of a table row; D exponents read as E.
+std::vector<double> numbers(std::string line) {
+    for (char& ch : line)
+        if (ch == 'D') ch = 'E';
+    std::istringstream in(line);
+    std::vector<double> v;
+    double x;
+    while (in >> x) v.push_back(x);
+    return v;
+}
+
+// The debug tables of the profile builder (jprint(6) = 1) on the example
+// deck: their lines in order, the layer table's values worked out from the
+// deck, and the ozone density of the one-kilometre table integrating back to
+// the deck's column.
+TEST(Relayr, DebugTablesOfTheExampleDeck) {
+    test::ScratchDir dir;
+    Built b;
+    test::set_example_layers(b.run->input);
+    for (int k = 1; k <= 10; ++k) b.run->switches.jprint(k) = 0;
+    b.run->switches.jprint(6) = 1;
+    b.io.open(33, "dev_nul");
+    b.relayr(1.0);
+    b.io.close(33);
+    const auto lines = test::file_lines("dev_nul");
+    const Input& in = b.run->input;
+    std::size_t k = 0;
+    auto next = [&]() -> const std::string& { return lines.at(k++); };
+
+    EXPECT_EQ("std_relayr. debugging output--------", next());
+    EXPECT_EQ(" xpnot=   0.32500", next());
+    EXPECT_EQ("", next());
+    EXPECT_EQ("", next());
+    EXPECT_EQ("tfromzp. ", next());
+    EXPECT_EQ("  p_101lg(i) exp(p_101lg(i)) z2 t_101(i)", next());
+    // Levels from the ground up: ln p, p, altitude, temperature
+    for (int i = 101; i >= 1; --i) {
+        const auto v = numbers(next());
+        ASSERT_EQ(4u, v.size()) << "level " << i;
+        EXPECT_NEAR(b.run->atm_101.z_101(i), v[2], 5e-5 * std::max(1.0, v[2])) << "level " << i;
+    }
+    for (int i = 1; i <= 101; ++i) {
+        const std::string& line = next();
+        ASSERT_EQ(0u, line.find("  cmp_gc. gc_factor ")) << line;
+        EXPECT_NEAR(b.run->atm_101.gc_factor(i), numbers(line.substr(20))[2], 1e-6) << "level " << i;
+    }
+
+    // Layer table: each level line, then the layer below it from column 46
+    EXPECT_EQ("", next());
+    EXPECT_EQ("", next());
+    EXPECT_EQ(" ozone,temperature & other variables in umkehr layers:", next());
+    EXPECT_EQ("", next());
+    EXPECT_EQ("                           weighted               layer     layer", next());
+    EXPECT_EQ(" index      p11       x11      temp       z11      temp     ozone", next());
+    EXPECT_EQ("          [atm]   [atm-cm]    [K]        [km]      [K]       [DU]", next());
+    EXPECT_EQ(std::string(45, ' ') + "    234.93      2.00", next());
+    double column = 0.0, weighted = 0.0;
+    for (int i = 1; i <= 11; ++i) {
+        column += in.ozone(i);
+        weighted += in.ozone(i) * in.temp(i);
+        const auto v = numbers(next());
+        ASSERT_EQ(5u, v.size()) << "level " << i;
+        EXPECT_EQ(i, int(v[0]));
+        EXPECT_NEAR(std::ldexp(1.0, i - 11), v[1], 5e-4 * v[1]);  // four printed digits
+        EXPECT_NEAR(column / 1000.0, v[2], 5e-4);
+        EXPECT_NEAR(weighted / column, v[3], 5e-3);
+        if (i < 11) {
+            const std::string& layer = next();
+            EXPECT_EQ(std::string(45, ' '), layer.substr(0, 45));
+            const auto w = numbers(layer);
+            EXPECT_NEAR(in.temp(i + 1), w[0], 5e-3);
+            EXPECT_NEAR(in.ozone(i + 1), w[1], 5e-3);
+        } else {
+            EXPECT_EQ(0.0, v[4]);
+        }
+    }
+
+    EXPECT_EQ(" p_101lg(i),t_101(i,1),x_101lg(i),x_101(i)", next());
+    for (int i = 1; i <= 101; ++i) {
+        const auto v = numbers(next());
+        ASSERT_EQ(4u, v.size());
+        EXPECT_NEAR(std::log(v[3]), v[2], 1e-3) << "level " << i;
+    }
+    EXPECT_EQ("  0.0000E+00  2.8642E+02 -1.1239E+00  3.2500E-01", lines.at(k - 1));
+
+    // The top layer level lies at 48.25 km: m = 49
+    EXPECT_EQ(" std_relayr. m= 49", next());
+    EXPECT_EQ(" hhold(i),no3,pshold(i),tbar", next());
+    EXPECT_EQ("  [km]  [#/cc]  [atm]   [K]", next());
+    double integral = 0.0, below = 0.0;
+    for (int i = 1; i <= 82; ++i) {
+        const auto v = numbers(next());
+        ASSERT_EQ(4u, v.size()) << "km " << i - 1;
+        EXPECT_EQ(double(i - 1), v[0]);
+        EXPECT_GT(v[1], 0.0);
+        EXPECT_GT(v[3], 150.0);
+        EXPECT_LT(v[3], 350.0);
+        if (i > 1) integral += (below + v[1]) / 2.0 * 1e5;  // 1 km in cm
+        below = v[1];
+    }
+    // Number density integrated over altitude (Loschmidt: 2.68684e19 per
+    // atm-cm) gives back the column to the accuracy of the 1-km trapezoid
+    EXPECT_NEAR(0.325, integral / 2.68684e19, 0.01 * 0.325);
+    EXPECT_EQ(k, lines.size());
+}
+
+
+// Where the spline of the (repaired) column still falls with pressure around
+// a kilometre of the debug table, the row is reported on standard output with
+// the 101 levels of the column, and the debug file's row takes the density
+// from the straight lines between the levels instead: positive.
+TEST(Relayr, DebugDensityWhereTheColumnSplineFallsUsesStraightLines) {
+    test::ScratchDir dir;
+    Built b;
+    test::set_layers(b.run->input, {0.01, 12.0, 22.0, 49.0, 74.0, 67.0, 47.0, 24.0, 9.5, 3.5, 2.0},
+                     test::example_deck_line(13));
+    for (int k = 1; k <= 10; ++k) b.run->switches.jprint(k) = 0;
+    b.run->switches.jprint(6) = 1;
+    b.io.open(33, "dev_nul");
+    b.relayr(1.0);
+    b.io.close(33);
+    const Atm101& a = b.run->atm_101;
+
+    const auto out = test::split_lines(b.out.str());
+    ASSERT_GE(out.size(), 104u) << b.out.str();
+    // ln x(0.999 p), ln x(1.001 p), z(0.999 p), z(1.001 p): the column falls
+    const auto head = numbers(out[0]);
+    ASSERT_EQ(4u, head.size());
+    EXPECT_LT(head[1], head[0]);
+    EXPECT_GT(head[2], head[3]);
+    ASSERT_EQ(0u, out[1].find(" ptmp0  "));
+    const auto ptmp = numbers(out[1].substr(8));
+    const int km = int(std::lround(numbers(out[2])[0]));
+    EXPECT_DOUBLE_EQ(a.pshold(km + 1), ptmp[0]);
+    EXPECT_DOUBLE_EQ(std::log(ptmp[0]), ptmp[1]);
+    EXPECT_LT(numbers(out[2])[1], 0.0);  // the density from the falling spline
+    for (int i = 1; i <= 101; ++i) {
+        const auto v = numbers(out[std::size_t(2 + i)]);
+        ASSERT_EQ(2u, v.size());
+        EXPECT_NEAR(a.p_101lg(i), v[0], 5e-4 * std::fabs(v[0]) + 1e-12);
+        EXPECT_NEAR(std::log(a.x_101(i)), v[1], 5e-4 * std::fabs(v[1]));
+    }
+    // The debug file's row of that kilometre
+    const auto lines = test::file_lines("dev_nul");
+    bool found = false;
+    for (std::size_t q = 0; q + 1 < lines.size(); ++q) {
+        if (lines[q] != "  [km]  [#/cc]  [atm]   [K]") continue;
+        const auto row = numbers(lines[q + 1 + std::size_t(km)]);
+        EXPECT_EQ(double(km), row[0]);
+        EXPECT_GT(row[1], 0.0);
+        found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
 }  // namespace
 }  // namespace veskal
