@@ -336,6 +336,25 @@ TEST(Relayr, OzoneWeightedTemperature) {
     EXPECT_NEAR(w11.run->atm_11.t11wgt(11), a.t_101(101), rounding * 300.0);
 }
 
+// Level pressures given in the wrong unit (hPa for atm) put the whole layer
+// profile below the 1-atm level: the 101 levels all lie above its top, and
+// the lowest of them, which has no level below it, stays at altitude 0
+// instead of reading past the tables.
+TEST(Relayr, ProfileDeeperThanOneAtmosphereStaysInsideTheTables) {
+    Built b;
+    b.run->switches.prf_type = 1;
+    test::set_layers(b.run->input, {100.0, 100.0, 100.0}, {280.0, 250.0, 220.0});
+    const std::vector<double> p_sfc_first = {1000.0, 500.0, 100.0};
+    for (int k = 1; k <= 3; ++k) b.run->input.p_lay(4 - k) = p_sfc_first[std::size_t(k - 1)];
+    b.relayr(1.0);
+    const Atm101& a = b.run->atm_101;
+    EXPECT_EQ(0.0, a.z_101(101));
+    for (int i = 1; i <= 100; ++i) {
+        EXPECT_TRUE(std::isfinite(a.z_101(i))) << "level " << i;
+        EXPECT_GT(a.z_101(i), a.z_101(i + 1)) << "level " << i;
+    }
+}
+
 TEST(Relayr, StopsOnProfilesItCannotBuild) {
     struct Case {
         const char* what;
