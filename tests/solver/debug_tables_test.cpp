@@ -1,0 +1,119 @@
+// The solver's debug tables and its listing line, written through the record
+// layer: which lines each print switch brings, in which order, and the exact
+// layout of a few of them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "solver/flat_atmosphere.h"
+#include "support/scratch.h"
+
+namespace veskal {
+namespace {
+
+int count_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
+    int n = 0;
+    for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
+    return n;
+}
+
+std::size_t index_of(const std::vector<std::string>& lines, const std::string& text) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos) return i;
+    return lines.size();
+}
+
+struct Output {
+    std::vector<std::string> debug, listing;
+};
+
+// One wavelength and one solar zenith angle with the given print switches.
+Output run_with(const std::vector<int>& on, int itmax, bool iter_file = false) {
+    test::ScratchDir dir;
+    auto run = std::make_unique<veskal::Run>();
+    std::ostringstream out, err;
+    Io io(out, err);
+    test::Scene sc;
+    sc.tau = 0.3;
+    sc.itmax = itmax;
+    sc.theta = {30.0};
+    sc.scan = {0.0, 45.0};
+    sc.azm = {0.0, 90.0};
+    sc.alb = {0.0, 0.5};
+    io.open(23, "profil.dat");
+    io.open(33, "dev_nul");
+    test::prepare(*run, io, sc);  // with every print switch off
+    for (int n : on) run->switches.jprint(n) = 1;
+    run->switches.write_iter_file = iter_file;
+    expone(run->incp, run->incp1, run->contrl.nscan, run->thkns, run->emm, run->depolt, run->consts, run->switches,
+           run->es, run->eks, run->kmat, io);
+    ReflexRecords rr = test::reflex_records(*run, io);
+    reflex(run->in.itmax, run->kmat, run->incp1, rr);
+    test::solve_angle(*run, io, 1);
+    io.close(23);
+    io.close(33);
+    return {test::file_lines("dev_nul"), test::file_lines("profil.dat")};
+}
+
+TEST(SolverDebug, SwitchesOffWriteOnlyTheListingLines) {
+    const Output o = run_with({}, 3);
+    EXPECT_TRUE(o.debug.empty());
+    // One listing line per solution of the surface problem (prepare and the
+    // run here): sb in 1pe12.4, ipol in i5
+    ASSERT_EQ(2u, o.listing.size());
+    EXPECT_EQ(o.listing[0], o.listing[1]);
+    EXPECT_EQ(32u, o.listing[0].size());
+    EXPECT_EQ("evalrf..sb,ipol", o.listing[0].substr(0, 15));
+    EXPECT_EQ("    0", o.listing[0].substr(27));
+}
+
+TEST(SolverDebug, EachSwitchWritesItsTables) {
+    {
+        // Kernel tables: the title on a new page in column 50, two levels per
+        // line, then the attenuation factors of every tenth level per view
+        const Output o = run_with({3}, 2);
+        ASSERT_FALSE(o.debug.empty());
+        EXPECT_EQ("1" + std::string(48, ' ') + "debug print out for expone", o.debug[0]);
+        EXPECT_EQ(2, count_prefix(o.debug, " theta="));
+        EXPECT_NE(o.debug.size(), index_of(o.debug, " theta=  0.00 *** attenuation factors/*** "));
+        EXPECT_NE(o.debug.size(), index_of(o.debug, " theta= 45.00 *** attenuation factors/*** "));
+        EXPECT_EQ(0, count_prefix(o.debug, "debug evalit"));
+    }
+    {
+        const Output o = run_with({2}, 2);
+        EXPECT_EQ(1, count_prefix(o.debug, "evalrf..sb,ipol"));
+        EXPECT_EQ(2, count_prefix(o.debug, "evalrf "));  // one line per scan angle
+        EXPECT_NE(o.debug.size(), index_of(o.debug, "debug printout for evalrf"));
+        EXPECT_NE(o.debug.size(), index_of(o.debug, " sb="));
+    }
+    {
+        const Output o = run_with({1, 9}, 2);
+        const std::size_t head = index_of(o.debug, "debug print out from evalit");
+        ASSERT_NE(o.debug.size(), head);
+        EXPECT_EQ(4, count_prefix(o.debug, "evalitpol...im,k"));  // 2 scan angles x 2 azimuths
+        EXPECT_EQ(1, count_prefix(o.debug, "gl,gr,f1,f2,gg,q"));
+        EXPECT_EQ(8, count_prefix(o.debug, "intsum...eittl,eittr,eitu"));  // x 2 albedos
+        EXPECT_EQ(0, count_prefix(o.debug, "sub eva1pol"));
+    }
+    {
+        // Sweep evaluations: first order, 13 sweeps, the closed one
+        const int itmax = 13;
+        const Output o = run_with({4}, itmax);
+        EXPECT_EQ(itmax + 2, count_prefix(o.debug, "e0za"));
+        EXPECT_EQ(itmax + 2, count_prefix(o.debug, "ggz"));
+        EXPECT_EQ(2 * (itmax + 2), count_prefix(o.debug, "sub eva1pol"));
+        EXPECT_NE(o.debug.size(), index_of(o.debug, "zmatrix after final iteration"));
+        EXPECT_NE(o.debug.size(), index_of(o.debug, "source functions after extrapolation"));
+        EXPECT_EQ(0, count_prefix(o.debug, "eva2pol"));  // the surface problem only for the iteration file
+    }
+    {
+        const Output o = run_with({4}, 13, true);
+        EXPECT_EQ(13 + 2, count_prefix(o.debug, "eva2pol...itz,itmax,ipol,sb"));
+    }
+}
+
+}  // namespace
+}  // namespace veskal
