@@ -55,6 +55,46 @@ Transmission transmission(const History& zst1, const History& zst2, int incp1, i
     return t;
 }
 
+// Two doubles handled lane by lane, each lane doing exactly the arithmetic
+// of the scalar sum it stands for, in the same order.
+typedef double Pair __attribute__((vector_size(16)));
+
+// One Jacobi sweep of the surface problem with the azimuth-independent block
+// [[k1, k2], [k2, k3]] of the kernels, sums over j ascending on the previous
+// sweep's values: zst1 += k1 zst1 + k2 zst2 and zst2 += k2 zst1 + k3 zst2 in
+// the two lanes of a pair, two rows at a time.
+void sweep_surface(const Kmat& kmat, const double (&src)[2][nlev], int incp1, double (&cur)[2][nlev]) {
+    Pair z1[nlev], z2[nlev];
+    for (int j = 0; j < incp1; ++j) {
+        z1[j] = Pair{cur[0][j], cur[0][j]};
+        z2[j] = Pair{cur[1][j], cur[1][j]};
+    }
+    int i = 1;
+    for (; i + 1 <= incp1; i += 2) {
+        const double* a1 = &kmat.kmat(1, 1, i);
+        const double* b1 = &kmat.kmat(1, 1, i + 1);
+        const double *a2 = a1 + nlev, *a3 = a2 + nlev;
+        const double *b2 = b1 + nlev, *b3 = b2 + nlev;
+        Pair as{0.0, 0.0}, bs{0.0, 0.0};
+        for (int j = 0; j < incp1; ++j) {
+            as += Pair{a1[j], a2[j]} * z1[j] + Pair{a2[j], a3[j]} * z2[j];
+            bs += Pair{b1[j], b2[j]} * z1[j] + Pair{b2[j], b3[j]} * z2[j];
+        }
+        cur[0][i - 1] = src[0][i - 1] + as[0];
+        cur[1][i - 1] = src[1][i - 1] + as[1];
+        cur[0][i] = src[0][i] + bs[0];
+        cur[1][i] = src[1][i] + bs[1];
+    }
+    for (; i <= incp1; ++i) {
+        const double* a1 = &kmat.kmat(1, 1, i);
+        const double *a2 = a1 + nlev, *a3 = a2 + nlev;
+        Pair as{0.0, 0.0};
+        for (int j = 0; j < incp1; ++j) as += Pair{a1[j], a2[j]} * z1[j] + Pair{a2[j], a3[j]} * z2[j];
+        cur[0][i - 1] = src[0][i - 1] + as[0];
+        cur[1][i - 1] = src[1][i - 1] + as[1];
+    }
+}
+
 }  // namespace
 
 void reflex(int itmax, const Kmat& kmat, int incp1, ReflexRecords& rec) {
@@ -62,7 +102,7 @@ void reflex(int itmax, const Kmat& kmat, int incp1, ReflexRecords& rec) {
     const Thkns& thkns = rec.thkns;
     const bool record = rec.switches.write_iter_file;
     History hist[2], sweep[2];
-    double cur[2][nlev], prev[2][nlev], src[2][nlev];
+    double cur[2][nlev], src[2][nlev];
 
     // First order: the isotropic ground source seen at each level, the
     // surface kernels per unit Rayleigh-depth weight
@@ -80,23 +120,7 @@ void reflex(int itmax, const Kmat& kmat, int incp1, ReflexRecords& rec) {
 
     int slot = 1;
     for (int it = 1; it <= itmax; ++it) {
-        for (int f = 0; f < 2; ++f)
-            for (int i = 0; i < incp1; ++i) prev[f][i] = cur[f][i];
-        const double* z1 = prev[0];
-        const double* z2 = prev[1];
-        // Jacobi sweep with the azimuth-independent 2x2 block of the kernels
-        for (int i = 1; i <= incp1; ++i) {
-            const double* k1 = &kmat.kmat(1, 1, i);
-            const double* k2 = k1 + nlev;
-            const double* k3 = k2 + nlev;
-            double s1 = 0.0, s2 = 0.0;
-            for (int j = 0; j < incp1; ++j) {
-                s1 += k1[j] * z1[j] + k2[j] * z2[j];
-                s2 += k2[j] * z1[j] + k3[j] * z2[j];
-            }
-            cur[0][i - 1] = src[0][i - 1] + s1;
-            cur[1][i - 1] = src[1][i - 1] + s2;
-        }
+        sweep_surface(kmat, src, incp1, cur);
         for (int f = 0; f < 2; ++f)
             for (int i = 1; i <= incp1; ++i) sweep[f](1, i) = cur[f][i - 1];
         if (it >= itmax - 2) {
