@@ -114,7 +114,7 @@ void itrate(const FArray1<double, nlev>& trbeam, int incp1, int itmax, int isza,
     const bool record = rec.switches.write_iter_file || rec.switches.jprint(4) == 1;
     // Iterate history and sweep record of zma1, zma2, zma3, zma4, ej1, ej2
     History hist[6], sweep[6];
-    // Current and previous sweep, one contiguous column per source function
+    // The current iterate, one contiguous column per source function
     double cur[6][nlev];
 
     // First order: the direct beam is the source of the azimuth-independent
