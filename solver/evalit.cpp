@@ -8,7 +8,8 @@ namespace veskal {
 
 namespace {
 
-// Factor of the line-of-sight integrals, per scan angle and azimuth
+// Line-of-sight integrals of the six source functions along one scan
+// direction; those that the line-of-sight beam correction enters, per azimuth
 struct Sums {
     double s1[nazmx + 1], s4[nazmx + 1], s5[nazmx + 1], s6[nazmx + 1];
     double s2, s3;
