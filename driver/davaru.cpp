@@ -7,6 +7,7 @@
 #include "driver/rdcmdln.h"
 #include "driver/rdenv.h"
 #include "driver/readin.h"
+#include "solver/iniclz.h"
 
 namespace veskal {
 
@@ -36,7 +37,8 @@ void davaru(Io& io, Run& run, const std::vector<std::string>& args) {
     // initial ones).
     rdenv(io, sw, fn, run.in, run.cgas2);
     rdcmdln(io, sw, fn, run.debug_named, args);
-    // Run constants: iniclz establishes consts and the constant part of es here.
+    // Run constants: consts and the constant part of es
+    iniclz(run.consts, run.es);
     readin(io, run.input, run.inchr, run.contrl, sw, run.depolt, fn, run.debug_named);
 
     // No output file may replace an input: checked before any is opened
