@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "driver/sumry.h"
 #include "solver/intsum.h"
 
 namespace veskal {
@@ -269,8 +270,7 @@ void evalit(History* z, int isza, int incp1, EvalRecords& rec) {
     // and the iteration file
     if (rec.switches.jprint(9) == 1 || rec.switches.write_iter_file) {
         intsum(isza, rec);
-        // HOOK: the summary rows, sumry(isza), are written here when
-        // jprint(9) is 1, once the report writers exist.
+        if (rec.switches.jprint(9) == 1) sumry(rec.io, isza, rec.atmos, rec.contrl, rec.buff4);
     }
     // HOOK: the contribution functions, contrb(z, isza, incp1), are computed
     // here when lcontrb is set, once that routine exists.

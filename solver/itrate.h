@@ -2,6 +2,7 @@
 // Iteration of the source functions of the solar problem, with geometric
 // extrapolation of the last three sweeps.
 
+#include "atmos.h"
 #include "buff2.h"
 #include "buff3.h"
 #include "buff4.h"
@@ -43,6 +44,7 @@ void close_history(History& x, int incp1, int itmax, bool lnoextrap);
 // The records that the evaluation of the solar problem reads and writes.
 struct EvalRecords {
     const Contrl& contrl;
+    const Atmos& atmos;
     const In& in;
     const Switches& switches;
     const Emm& emm;
