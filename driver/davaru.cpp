@@ -1,28 +1,197 @@
 #include "driver/davaru.h"
 
+#include "atmosphere/opthik.h"
+#include "atmosphere/relayr.h"
 #include "driver/chkfnames.h"
 #include "driver/get_coef.h"
 #include "driver/get_lun.h"
+#include "driver/iter_file.h"
 #include "driver/prthead.h"
 #include "driver/rdcmdln.h"
 #include "driver/rdenv.h"
 #include "driver/readin.h"
+#include "driver/require_built.h"
+#include "driver/result_files.h"
+#include "driver/sumry.h"
+#include "driver/tbprnt.h"
+#include "geometry/frstz2.h"
+#include "solver/expone.h"
 #include "solver/iniclz.h"
+#include "solver/itrate.h"
+#include "solver/reflex.h"
+
+#include <cmath>
 
 namespace veskal {
 
 namespace {
 
-// End of the run: close the files and end the process with `status`.
+// The records the solver reads and writes, bound once for the run.
+struct SolverRecords {
+    EvalRecords eval;
+    ReflexRecords reflex;
+};
+
+// Debug tables are on when any of the print switches 1 to 8 is set: only
+// whether their sum is 0 matters.
+bool debug_on(const Switches& sw) {
+    int sum = 0;
+    for (int k = 1; k <= 8; ++k) sum += sw.jprint(k);
+    return sum != 0;
+}
+
+// One solar zenith angle j of wavelength i: the direct beam, the iteration
+// (which evaluates the intensities and writes the summary rows), then the
+// angle's results into the run-wide arrays and its lines and records.
+void solar_zenith_angle(Io& io, Run& run, SolverRecords& rec, int i, int j) {
+    const Switches& sw = run.switches;
+    const Input& inp = run.input;
+    const Contrl& c = run.contrl;
+    Out& out = run.out;
+    Results& res = run.results;
+    const double sza = inp.THETA(j);
+
+    if (sw.jprint(9) == 1) io.write(6, "(' davaru. now doing calc for sza ',f7.2)", sza);
+
+    // Direct solar beam to every model level, and the direct flux at the
+    // ground that belongs to each line of sight. Only the flat atmosphere
+    // (ipsudo 0) is in this build; the spherical beam (ipsudo 1: firstz, or
+    // firstzr with irefrac 1) and the beam along each line of sight (ipsudo
+    // 2: firstzmuop per scan angle and azimuth into czsing, then firstz, and
+    // czsing made the difference to the straight spherical beam) come here.
+    if (run.in.ipsudo == 0) {
+        frstz2(run.trbeam, sza, out.fs, run.incp1, run.thkns, run.consts);
+        for (int k = 1; k <= inp.NSCAN; ++k)
+            for (int l = 1; l <= c.nazim; ++l) run.fs_view(l, k) = out.fs;
+    }
+
+    itrate(run.trbeam, run.incp1, run.in.itmax, j, run.kmat, rec.eval);
+
+    // Results of the angle. t_out: the view-path transmission, direct and
+    // diffuse, times the total downward flux at the ground for a black
+    // surface, (refdir + tnstr)(gg + fs); with sb it gives any albedo's
+    // contribution.
+    const auto& refdir = run.crefdir.refdir;
+    for (int k = 1; k <= c.nscan; ++k) {
+        for (int l = 1; l <= c.nazim; ++l) {
+            (*res.i0_out)(k, j, i, l) = out.ei0(k, l);
+            (*res.z1_out)(k, j, i, l) = run.czfunc.ej1top(k, l);
+            (*res.z2_out)(k, j, i, l) = run.czfunc.ej2top(k, l);
+            (*res.t_out)(k, j, i, l) = (refdir(k) + out.tnstr(k)) * (out.gg + run.fs_view(l, k));
+        }
+    }
+
+    if (sw.write_iter_file) write_iter_angle(io, run.lun_iter, run, i, j);
+    if (sw.jprint(8) == 1) tbprnt(io, sza, c, out, run.totals);
+    if (sw.lprtflx) {
+        res.f0atten_out(j, i) = run.trbeam(run.incp1);
+        res.gg_out(j, i) = out.gg;
+        res.ggp_out(j, i) = out.ggp;
+        write_flux_row(io, run.lun_flxasc, run, i, j);
+    }
+    // The contribution blocks of the angle (lcontrb) are written here once
+    // the contribution functions are built.
+}
+
+// Wavelength i of the coefficient table: its coefficients, optical depths,
+// angle tables, kernels and surface problem, then every solar zenith angle.
+void wavelength(Io& io, Run& run, SolverRecords& rec, bool debug, int i) {
+    const Switches& sw = run.switches;
+    const Input& inp = run.input;
+    const Snacoe& co = run.snacoe;
+    Atmos& atmos = run.atmos;
+    Contrl& c = run.contrl;
+    Results& res = run.results;
+
+    atmos.wavlen = co.wlcoe(i);
+    atmos.coefo3 = co.o3coe(1, i);
+    run.o3tcoef(1) = co.o3coe(2, i);
+    run.o3tcoef(2) = co.o3coe(3, i);
+    atmos.coefray = co.raycoe(i);
+    run.depolt.rhon = co.depcoe(i);
+
+    if (debug) io.write(33, "(//,' ***** Output for wavelength ',f7.2,' *****',//)", co.wlcoe(i));
+    io.write(6, "(' davaru. now doing calc for wavelength ',f7.2)", atmos.wavlen);
+
+    // The coefficients of further gases (getgascoe, ngas > 1) are read here
+    // once they are built.
+
+    // Sweeps from the iteration table. Band b serves the wavelengths above
+    // iter_wl(b) up to and including iter_wl(b + 1) (band 1 everything up to
+    // iter_wl(2)); the band only moves forward, as the table is in ascending
+    // wavelength.
+    while (run.iband < inp.NUM_ITER && inp.iter_wl(run.iband + 1) < atmos.wavlen) ++run.iband;
+    run.in.itmax = inp.iter_num(run.iband);
+
+    // The refractivity profile of the wavelength (crfndx), read only by the
+    // refracted direct beam, is made here once that is built.
+    if (debug) io.write(33, "('davaru wavelength', 1pe12.4)", atmos.wavlen);
+
+    // Depolarisation constants and angle tables of the wavelength
+    iniclz1(run.depolt);
+    emmat(c.nscan, c.nthet, c.nazim, c.theta, c.scan, c.azmth, run.depolt, run.consts, run.emm);
+
+    // Optical depths on the profile levels and the model grid, cut at the
+    // ground; the absorption depth at the ground is coefabs xpnot
+    opthik(io, run.thkns, atmos, run.atm_101, run.cgas2, sw, run.consts, run.p, run.t, run.tl, run.coftl,
+           run.in.tzero, run.o3tcoef);
+    dtaus(io, run.thkns, atmos, c, run.atm_101, sw, run.consts, run.coftl, run.incp, run.xpnot, run.incp1);
+    res.tauabs_out(i) = c.coefabs * run.xpnot;
+    res.tauray_out(i) = atmos.ttsfc - res.tauabs_out(i);
+
+    // Spherical shells: slant refines lmax from 82 one-kilometre levels to
+    // six sub-layers each; it comes here once the spherical geometry is built.
+    run.lmax = nlev82;
+    c.nsub = 6;
+
+    // Out-going beam in a flat atmosphere: direct transmission of the whole
+    // column along each view direction, exp(-ttsfc/mu), none when looking up
+    // from the ground; then the attenuation weights and the kernel matrix.
+    // (Along a spherical line of sight, lsphout, exponesph sets refdir itself.)
+    if (!sw.lsphout) {
+        for (int k = 1; k <= c.nscan; ++k)
+            run.crefdir.refdir(k) = sw.ldown ? 0.0 : std::exp(-atmos.ttsfc / run.emm.emu(k));
+        expone(run.incp, run.incp1, c.nscan, run.thkns, run.emm, run.depolt, run.consts, sw, run.es, run.eks,
+               run.kmat, io);
+    }
+
+    // Surface problem, shared by every solar zenith angle of the wavelength
+    reflex(run.in.itmax, run.kmat, run.incp1, rec.reflex);
+    if (sw.write_iter_file) write_iter_wavelength(io, run.lun_iter, run);
+
+    for (int j = 1; j <= inp.NTHET; ++j) solar_zenith_angle(io, run, rec, i, j);
+
+    res.sb_out(i) = run.out.sb;
+    if (sw.lprtflx) res.sbp_out(i) = run.out.sbp;
+}
+
+// End of the run, also of one that loaded no wavelength: the N-value file and
+// the unformatted flux file from the run-wide arrays, every file closed, and
+// the process ended with `status`.
 [[noreturn]] void end_of_run(Io& io, Run& run, int status) {
-    // The N-value file and the unformatted flux file are written here, from
-    // the run-wide result arrays, once the wavelength loop fills them.
-    if (run.switches.write_iter_file) io.close(run.lun_iter);
-    if (run.switches.lcontrb) io.close(run.lun_contrb);
-    if (run.switches.lprtflx) io.close(run.lun_flxasc);
+    const Switches& sw = run.switches;
+    const Cfilenames& fn = run.cfilenames;
+    if (sw.jprint(10) == 1) {
+        io.open(40, fn.nvalfn.trimmed(), Status::unknown, Form::unformatted);
+        write_nval_file(io, run);
+    }
+    if (sw.lprtflx) {
+        // The stream is taken while the text file still holds its own, so the
+        // two numbers differ
+        int lun = 0;
+        get_lun(io, lun);
+        io.close(run.lun_flxasc);
+        io.print(6, "Writing flux info to binary file:", fn.outflxfnbin);
+        io.open(lun, fn.outflxfnbin.trimmed(), Status::unknown, Form::unformatted);
+        write_flux_bin(io, lun, run);
+        io.close(lun);
+    }
+    if (sw.write_iter_file) io.close(run.lun_iter);
+    if (sw.lcontrb) io.close(run.lun_contrb);
     for (int unit : {40, 23, 33, 9}) io.close(unit);
     stop(io, status);
 }
+
 }  // namespace
 
 void davaru(Io& io, Run& run, const std::vector<std::string>& args) {
@@ -41,17 +210,18 @@ void davaru(Io& io, Run& run, const std::vector<std::string>& args) {
     iniclz(run.consts, run.es);
     readin(io, run.input, run.inchr, run.contrl, sw, run.depolt, fn, run.debug_named);
 
-    // No output file may replace an input: checked before any is opened
+    // A run that needs a part this build lacks, or whose output file would
+    // replace an input, is refused before any output file is opened
+    require_built(io, sw, run.in, run.cgas2);
     chkfnames(io, sw, fn, run.cgas2);
 
     // Output files
-    int debug_sum = 0;
-    for (int k = 1; k <= 8; ++k) debug_sum += sw.jprint(k);
+    const bool debug = debug_on(sw);
     io.open(23, fn.outprffn.trimmed());
-    if (debug_sum != 0) io.open(33, fn.outerrfn.trimmed());
+    if (debug) io.open(33, fn.outerrfn.trimmed());
     if (sw.jprint(9) == 1) {
         io.open(9, fn.sumryfn.trimmed());
-        // The summary file's heading is written here.
+        write_sumry_heading(io);
     }
     if (sw.write_iter_file) {
         get_lun(io, run.lun_iter);
@@ -60,7 +230,7 @@ void davaru(Io& io, Run& run, const std::vector<std::string>& args) {
     if (sw.lprtflx) {
         get_lun(io, run.lun_flxasc);
         io.open(run.lun_flxasc, fn.outflxfnasc.trimmed());
-        // The flux text file's explanatory heading is written here.
+        write_flux_heading(io, run.lun_flxasc);
         io.print(6, "Writing flux info to ascii file:", fn.outflxfnasc);
     }
     if (sw.lcontrb) {
@@ -76,15 +246,16 @@ void davaru(Io& io, Run& run, const std::vector<std::string>& args) {
     // Atmosphere, built once for the surface pressure
     run.in.tzero = 273.0;
     run.atmos.pnot = run.input.PRES;
-    // relayr(pnot, xpnot) builds the 101-level atmosphere atm_101 here and
-    // returns the ozone column above the surface in run.xpnot.
+    relayr(io, run.atm_101, run.atm_11, run.input, sw, run.consts, run.atmos.pnot, run.xpnot);
 
     // Coefficient table of the deck's wavelength range
     int nfound = 0;
     if (get_coef(io, fn, run.coefdb, run.input.START, run.input.stop, run.snacoe.wlcoe, run.snacoe.o3coe,
                  run.snacoe.raycoe, run.snacoe.depcoe, nfound, MAX_WAVE) == 0) {
-        // No wavelength to compute is a failed run, not a finished one. Too
-        // many wavelengths have had their message; none at all gets one here.
+        // No wavelength to compute is a failed run, not a finished one: the
+        // end-of-run files are written with no wavelength, and the run ends
+        // with status 1. Too many wavelengths have had their message; none at
+        // all gets one here.
         run.nwave = 0;
         if (nfound == 0) {
             io.print(0, "davaru. No wavelength of the coefficient database ", fn.coeffn.trimmed(),
@@ -94,19 +265,16 @@ void davaru(Io& io, Run& run, const std::vector<std::string>& args) {
     }
     run.nwave = nfound;
 
-    // Iteration file header: counts, angles, wavelengths, azimuths
-    if (sw.write_iter_file) {
-        run.nazout = sw.lphiindep ? 1 : run.contrl.nazim;
-        const int lun = run.lun_iter;
-        io.uwrite(lun, run.input.NSCAN, run.input.NTHET, run.nwave, run.contrl.nazim, run.nazout);
-        io.uwrite(lun, run.input.SCAN.first(run.input.NSCAN));
-        io.uwrite(lun, run.input.THETA.first(run.input.NTHET));
-        io.uwrite(lun, run.snacoe.wlcoe.first(run.nwave));
-        io.uwrite(lun, run.contrl.azmth.first(run.contrl.nazim));
-    }
+    if (sw.write_iter_file) write_iter_header(io, run.lun_iter, run);
     run.iband = 1;
 
-    // The wavelength loop comes here.
+    SolverRecords rec{
+        EvalRecords{run.contrl, run.atmos, run.in, sw, run.emm, run.depolt, run.eks, run.czsing, run.crefdir,
+                    run.consts, run.out, run.buff2, run.buff3, run.buff4, run.totals, run.czfunc, io},
+        ReflexRecords{run.thkns, run.contrl, run.in, sw, run.emm, run.depolt, run.eks, run.out, run.buff1, io},
+    };
+    for (int i = 1; i <= run.nwave; ++i) wavelength(io, run, rec, debug, i);
+
     end_of_run(io, run, 0);
 }
 

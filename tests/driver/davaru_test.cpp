@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -8,14 +11,35 @@
 
 #include "driver/default_header.h"
 #include "support/scratch.h"
+#include "support/unformatted.h"
 
 namespace veskal {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The example deck and database, run in flat geometry (the keyword file of
+// the test; the examples folder holds none).
 void copy_examples() {
     for (const char* f : {"PROF", "coe.dat"}) fs::copy_file(fs::path(VESKAL_EXAMPLES) / f, f);
+    test::spit("ENV", test::flat_env);
+}
+
+// The wavelengths of the example database within [lo, hi], in table order.
+std::vector<double> example_wavelengths(double lo, double hi) {
+    std::vector<double> w;
+    const std::vector<std::string> rows = test::file_lines("coe.dat");
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const double x = std::strtod(rows[r].c_str(), nullptr);
+        if (x >= lo && x <= hi) w.push_back(x);
+    }
+    return w;
+}
+
+std::string fixed(const char* fmt, double x) {
+    char b[64];
+    std::snprintf(b, sizeof b, fmt, x);
+    return b;
 }
 
 std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
@@ -36,10 +60,12 @@ TEST(Davaru, BannerLineWithItsTrailingBlanks) {
     EXPECT_EQ(" davaru. This is VESKAL version:$Revision: 2.24 $             \n", out.substr(0, out.find('\n') + 1));
 }
 
-// The example run: banner, gas kinds, the deck echoed item by item, the
-// flux-file line, the run header; the listing file holds the header and the
-// input summary. Every line worked out by hand from the deck and the format
-// texts.
+// The example run in flat geometry: banner, gas kinds, the deck echoed item
+// by item, the flux-file line, the run header, then a progress line per
+// wavelength and per solar zenith angle (the deck has the summary file on),
+// and the line of the unformatted flux file; the listing file holds the
+// header, the input summary and the line of every surface problem. Every
+// line worked out by hand from the deck and the format texts.
 TEST(Davaru, ExampleRunPrintsItsSetUpExactly) {
     test::ScratchDir dir;
     copy_examples();
@@ -66,7 +92,18 @@ TEST(Davaru, ExampleRunPrintsItsSetUpExactly) {
         " 6 8 10",
         " IPOL =  1",
     };
-    EXPECT_EQ(concat({{banner, " rdenv. gasprftype -1 -1 -1"}, echo, {flux_line}, test::default_header}),
+    // The loops: f7.2 of each wavelength and solar zenith angle
+    const std::vector<double> waves = example_wavelengths(3119.8, 3122.2);
+    ASSERT_FALSE(waves.empty());
+    std::vector<std::string> loops;
+    for (double w : waves) {
+        loops.push_back(" davaru. now doing calc for wavelength " + fixed("%7.2f", w));
+        for (const char* sza : {"   0.00", "  30.00", "  60.00", "  75.00"})
+            loops.push_back(std::string(" davaru. now doing calc for sza ") + sza);
+    }
+    const std::string bin_line = " Writing flux info to binary file:fluxout.bin" + std::string(189, ' ');
+    EXPECT_EQ(concat({{banner, " rdenv. gasprftype -1 -1 -1"}, echo, {flux_line}, test::flat_header(), loops,
+                      {bin_line}}),
               test::split_lines(out));
 
     const std::vector<std::string> summary = {
@@ -97,17 +134,26 @@ TEST(Davaru, ExampleRunPrintsItsSetUpExactly) {
         " azm  angle   0.00  90.00 180.00",
         " albedos      0.00   0.30   0.80",
     };
-    EXPECT_EQ(concat({test::default_header, summary}), test::file_lines("profil.dat"));
-    // The summary and flux text files are open for the run; no debug table is on
-    EXPECT_TRUE(fs::exists("sumry.dat"));
-    EXPECT_TRUE(fs::exists("fluxout.asc"));
+    // Then one line of the surface problem per wavelength: sb in 1pe12.4 and
+    // IPOL 1 in i5
+    const std::vector<std::string> listing = test::file_lines("profil.dat");
+    const std::vector<std::string> head = concat({test::flat_header(), summary});
+    ASSERT_EQ(head.size() + waves.size(), listing.size());
+    EXPECT_EQ(head, std::vector<std::string>(listing.begin(), listing.begin() + long(head.size())));
+    for (std::size_t i = head.size(); i < listing.size(); ++i) {
+        EXPECT_EQ("evalrf..sb,ipol ", listing[i].substr(0, 16));
+        EXPECT_EQ("E-01    1", listing[i].substr(23));
+    }
+    // The result files of the run; no debug table and no iteration file
+    for (const char* f : {"sumry.dat", "fluxout.asc", "fluxout.bin", "zelnval.dat"}) EXPECT_TRUE(fs::exists(f)) << f;
     EXPECT_FALSE(fs::exists("dev_nul"));
     EXPECT_FALSE(fs::exists("iter.dat"));
 }
 
 // A small deck of our own with a keyword file and options, to see the
-// configuration sources meet: the keyword file switches the contribution file
-// on and the iteration file on, the command line renames the listing.
+// configuration sources meet: the keyword file switches the flux files off and
+// flat geometry on, the command line renames the listing and switches the
+// iteration file on.
 const char* const small_deck =
     "TINY   two angles\n"
     "0.8\n"
@@ -135,35 +181,14 @@ const char* const small_db =
     "3002.0 1 0 0 1.2 0.03\n"
     "3003.0 1 0 0 1.2 0.03\n";
 
-// The records of an unformatted file: each framed by its byte count.
-std::vector<std::string> records(const std::string& bytes) {
-    std::vector<std::string> recs;
-    std::size_t pos = 0;
-    while (pos + 4 <= bytes.size()) {
-        std::uint32_t n = 0;
-        std::memcpy(&n, bytes.data() + pos, 4);
-        recs.push_back(bytes.substr(pos + 4, n));
-        std::uint32_t m = 0;
-        std::memcpy(&m, bytes.data() + pos + 4 + n, 4);
-        EXPECT_EQ(n, m);
-        pos += 8 + n;
-    }
-    EXPECT_EQ(bytes.size(), pos);
-    return recs;
-}
-
-template <class T>
-std::vector<T> values(const std::string& rec) {
-    std::vector<T> v(rec.size() / sizeof(T));
-    std::memcpy(v.data(), rec.data(), v.size() * sizeof(T));
-    return v;
-}
+using test::records;
+using test::values;
 
 TEST(Davaru, KeywordFileAndOptionsShapeTheRun) {
     test::ScratchDir dir;
     test::spit("PROF", small_deck);
     test::spit("coe.dat", small_db);
-    test::spit("ENV", "lcontrb = T\nlprtflx = F\nipsudo = 0\n");
+    test::spit("ENV", "lprtflx = F\nipsudo = 0\nlsphout = F\n");
     std::string out, err;
     ASSERT_EQ(0, test::run_program("-o list.txt -t iter.bin", &out, &err));
     EXPECT_EQ("", err);
@@ -189,29 +214,34 @@ TEST(Davaru, KeywordFileAndOptionsShapeTheRun) {
         " 3000.",
         " 4",
         " IPOL =  0",
-        " Writing contribution function info to ascii file:contrb.out" + std::string(190, ' '),
         banner,
-        " The solution is corrected for the sphericity of the out-going beam.",
+        " The solution is NOT corrected for the sphericity of the out-going beam.",
         " The direct solar beam is attenuated to the zenith in a FLAT atmosphere.",
     };
     ASSERT_GE(lines.size(), start.size());
     EXPECT_EQ(start, std::vector<std::string>(lines.begin(), lines.begin() + long(start.size())));
-    EXPECT_EQ(lines.size(), start.size() + test::default_header.size() - 3);
+    // The rest of the header, then a progress line per wavelength (the
+    // summary file is off: no line per solar zenith angle)
+    ASSERT_EQ(lines.size(), start.size() + test::default_header.size() - 3 + 2);
+    EXPECT_EQ(" davaru. now doing calc for wavelength 3001.00", lines[lines.size() - 2]);
+    EXPECT_EQ(" davaru. now doing calc for wavelength 3002.00", lines[lines.size() - 1]);
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "     write_iter_file        T"));
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "     outprffn  =        list.txt "));
 
-    // Files: the renamed listing, the contribution file; no summary, flux or
-    // N-value file with these switches
+    // Files: the renamed listing; no summary, flux, contribution or N-value
+    // file with these switches
     EXPECT_TRUE(fs::exists("list.txt"));
     EXPECT_FALSE(fs::exists("profil.dat"));
-    EXPECT_TRUE(fs::exists("contrb.out"));
+    EXPECT_FALSE(fs::exists("contrb.out"));
     EXPECT_FALSE(fs::exists("sumry.dat"));
     EXPECT_FALSE(fs::exists("fluxout.asc"));
+    EXPECT_FALSE(fs::exists("zelnval.dat"));
 
     // The iteration file's header: counts, scan angles, solar zenith angles,
     // wavelengths, azimuths (azimuth-independent output: one azimuth written)
+    // followed by two records per wavelength and one per solar zenith angle
     const std::vector<std::string> recs = records(test::slurp("iter.bin"));
-    ASSERT_EQ(5u, recs.size());
+    ASSERT_EQ(5u + 2u * (2u + 2u), recs.size());
     EXPECT_EQ((std::vector<std::int32_t>{1, 2, 2, 1, 1}), values<std::int32_t>(recs[0]));
     EXPECT_EQ((std::vector<double>{10.0}), values<double>(recs[1]));
     EXPECT_EQ((std::vector<double>{0.5, 0.25}), values<double>(recs[2]));
@@ -222,6 +252,7 @@ TEST(Davaru, KeywordFileAndOptionsShapeTheRun) {
 TEST(Davaru, DebugFileOnlyWhenADebugTableIsOn) {
     test::ScratchDir dir;
     test::spit("coe.dat", small_db);
+    test::spit("ENV", test::flat_env);
     std::string deck = small_deck;
     test::spit("PROF", deck);
     std::string out;
@@ -238,18 +269,48 @@ TEST(Davaru, DebugFileOnlyWhenADebugTableIsOn) {
 
 // A range without a wavelength is a failed run, told on standard error; too
 // many wavelengths have their own message. Both end with status 1 after the
-// listing file is written.
+// listing file is written, and with the end-of-run files of a run of no
+// wavelength: the N-value file with its counts and angle lists and empty
+// arrays, the flux text file with its heading alone, the unformatted flux
+// file with its counts and solar zenith angles and empty arrays, an empty
+// iteration file and a summary file with its heading alone.
 TEST(Davaru, RunWithoutWavelengthsFails) {
     test::ScratchDir dir;
     std::string deck = small_deck;
     deck.replace(deck.find("3001 3002"), 9, "4000 4100");
+    deck.replace(deck.find("0 0 0 0 0 0 0 0 0 0"), 19, "0 0 0 0 0 0 0 0 1 1");
     test::spit("PROF", deck);
     test::spit("coe.dat", small_db);
+    test::spit("ENV", test::flat_env);
     std::string out, err;
-    EXPECT_EQ(1, test::run_program("", &out, &err));
+    EXPECT_EQ(1, test::run_program("-t iter.dat", &out, &err));
     EXPECT_EQ(" davaru. No wavelength of the coefficient database coe.dat lies in the range 4000. to 4100. Angstrom.\n",
               err);
     EXPECT_EQ(" ", test::file_lines("profil.dat").at(52));  // header and summary written
+    EXPECT_EQ(std::string::npos, out.find("now doing calc"));
+    EXPECT_NE(std::string::npos, out.find("\n Writing flux info to binary file:fluxout.bin "));
+
+    // N-value file: NSCAN, NTHET, nwave; SCAN; THETA; then six empty records
+    // (wavelengths, the four arrays, sb)
+    const std::vector<std::string> nval = records(test::slurp("zelnval.dat"));
+    ASSERT_EQ(9u, nval.size());
+    EXPECT_EQ((std::vector<std::int32_t>{1, 2, 0}), values<std::int32_t>(nval[0]));
+    EXPECT_EQ((std::vector<double>{10.0}), values<double>(nval[1]));
+    EXPECT_EQ((std::vector<double>{0.5, 0.25}), values<double>(nval[2]));
+    for (std::size_t r = 3; r < 9; ++r) EXPECT_EQ(0u, nval[r].size()) << "record " << r + 1;
+
+    // Unformatted flux file: NTHET, nwave; THETA; then eight empty records
+    const std::vector<std::string> flux = records(test::slurp("fluxout.bin"));
+    ASSERT_EQ(10u, flux.size());
+    EXPECT_EQ((std::vector<std::int32_t>{2, 0}), values<std::int32_t>(flux[0]));
+    EXPECT_EQ((std::vector<double>{0.5, 0.25}), values<double>(flux[1]));
+    for (std::size_t r = 2; r < 10; ++r) EXPECT_EQ(0u, flux[r].size()) << "record " << r + 1;
+
+    const std::vector<std::string> text = test::file_lines("fluxout.asc");
+    ASSERT_EQ(31u, text.size());
+    EXPECT_EQ(std::string(77, '*'), text.back());
+    EXPECT_TRUE(test::slurp("iter.dat").empty());
+    EXPECT_EQ(1u, test::file_lines("sumry.dat").size());
 
     std::string many = "heading\n";
     for (int i = 0; i < 2501; ++i) many += std::to_string(3000 + i) + ".0 1 0 0 1.2 0.03\n";
@@ -261,20 +322,46 @@ TEST(Davaru, RunWithoutWavelengthsFails) {
     EXPECT_EQ("", err);
     EXPECT_NE(std::string::npos,
               out.find("\nget_coef. The number of wavelengths desired ( 2501) is larger than MAX_WAVE ( 2500).\n"));
+    EXPECT_EQ(std::string::npos, out.find("now doing calc"));
+    const std::vector<std::string> counts = records(test::slurp("fluxout.bin"));
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ((std::vector<std::int32_t>{2, 0}), values<std::int32_t>(counts[0]));
 }
 
 // Refusals before any output file is opened: nothing is created or emptied.
+// Some runs are refused for what they ask of the run (an output over an
+// input, a bad deck item, an option without its name); others because they
+// need a part of the program this build does not hold yet, each told by a
+// line that names the setting.
 TEST(Davaru, RefusedRunsOpenNoOutputFile) {
     struct Case {
         const char* args;
         const char* deck_change_from;
         const char* deck_change_to;
+        const char* env;
+        std::vector<const char*> told;  // lines of standard output that name the reason
     };
+    const std::string unbuilt = " is not available in this build; ";
     const Case cases[] = {
-        {"-o PROF", nullptr, nullptr},           // the listing would replace the deck
-        {"-f ./coe.dat", nullptr, nullptr},      // the flux file would replace the database
-        {"", "\n0\n", "\n2\n"},                  // IPOL 2
-        {"-c", nullptr, nullptr},                // an option without its file name
+        {"-o PROF", nullptr, nullptr, test::flat_env, {}},       // the listing would replace the deck
+        {"-f ./coe.dat", nullptr, nullptr, test::flat_env, {}},  // the flux file would replace the database
+        {"", "\n0\n", "\n2\n", test::flat_env, {}},              // IPOL 2
+        {"-c", nullptr, nullptr, test::flat_env, {}},            // an option without its file name
+        // Spherical geometry: the default switches
+        {"", nullptr, nullptr, nullptr,
+         {" davaru. The out-going beam along a spherical line of sight (lsphout = T)",
+          " davaru. The direct solar beam in a spherical atmosphere (ipsudo = 1)"}},
+        {"", nullptr, nullptr, "lsphout = F\nipsudo = 1\nirefrac = 1\n",
+         {" davaru. The refracted direct solar beam (ipsudo = 1, irefrac = 1)"}},
+        {"", nullptr, nullptr, "lsphout = F\nipsudo = 2\n",
+         {" davaru. The direct solar beam along each line of sight (ipsudo = 2)"}},
+        {"", "0 0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 1 0 0 0", test::flat_env,
+         {" davaru. The debug tables of the spherical shells (jprint(7) = 1)"}},
+        {"", nullptr, nullptr, "lsphout = F\nipsudo = 0\nngas = 2\n",
+         {" davaru. Absorption by further gases (ngas = 2)"}},
+        {"-u user.prf", nullptr, nullptr, test::flat_env, {" davaru. A user profile (prf_type = 2)"}},
+        {"", nullptr, nullptr, "lsphout = F\nipsudo = 0\nlcontrb = T\n",
+         {" davaru. The contribution functions (lcontrb = T)"}},
     };
     for (const Case& c : cases) {
         test::ScratchDir dir;
@@ -285,13 +372,28 @@ TEST(Davaru, RefusedRunsOpenNoOutputFile) {
         }
         test::spit("PROF", deck);
         test::spit("coe.dat", small_db);
+        std::vector<std::string> inputs = {"PROF", "coe.dat"};
+        if (c.env) {
+            test::spit("ENV", c.env);
+            inputs.insert(inputs.begin(), "ENV");
+        }
         std::string out;
         EXPECT_EQ(1, test::run_program(c.args, &out)) << c.args;
         std::vector<std::string> files;
         for (const auto& e : fs::directory_iterator(".")) files.push_back(e.path().filename().string());
         std::sort(files.begin(), files.end());
-        EXPECT_EQ((std::vector<std::string>{"PROF", "coe.dat"}), files) << c.args;
+        EXPECT_EQ(inputs, files) << c.args;
         EXPECT_EQ(small_db, test::slurp("coe.dat"));
+        // Every reason is told, and nothing else is refused
+        const std::vector<std::string> lines = test::split_lines(out);
+        std::size_t told = 0;
+        for (const std::string& l : lines) told += l.find(unbuilt) != std::string::npos;
+        EXPECT_EQ(c.told.size(), told) << c.args << (c.env ? c.env : "");
+        for (const char* reason : c.told) {
+            const auto it = std::find_if(lines.begin(), lines.end(),
+                                         [&](const std::string& l) { return l.rfind(reason + unbuilt, 0) == 0; });
+            EXPECT_NE(lines.end(), it) << reason;
+        }
     }
 }
 

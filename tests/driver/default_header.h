@@ -65,3 +65,27 @@ inline const std::vector<std::string> default_header = {
 };
 
 }  // namespace veskal::test
+
+namespace veskal::test {
+
+// The keyword file of a run in flat geometry: the out-going beam and the
+// direct solar beam both in a plane-parallel atmosphere.
+inline const char* const flat_env = "lsphout = F\nipsudo = 0\n";
+
+// The run header of the default configuration with flat_env.
+inline std::vector<std::string> flat_header() {
+    std::vector<std::string> h = default_header;
+    auto set = [&h](const std::string& from, const std::string& to) {
+        for (std::string& line : h)
+            if (line == from) line = to;
+    };
+    set(" The solution is corrected for the sphericity of the out-going beam.",
+        " The solution is NOT corrected for the sphericity of the out-going beam.");
+    set(" The direct solar beam is attenuated to the zenith in a SPHERICAL atmosphere.",
+        " The direct solar beam is attenuated to the zenith in a FLAT atmosphere.");
+    set("     lsphout                T", "     lsphout                F");
+    set("     ipsudo                 1", "     ipsudo                 0");
+    return h;
+}
+
+}  // namespace veskal::test

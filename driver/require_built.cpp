@@ -1,0 +1,36 @@
+#include "driver/require_built.h"
+
+#include <string>
+
+namespace veskal {
+
+void require_built(Io& io, const Switches& sw, const In& in, const Cgas2& cgas2) {
+    bool refused = false;
+    auto refuse = [&](const std::string& what, const std::string& instead) {
+        io.print(6, "davaru. " + what + " is not available in this build; " + instead + ".");
+        refused = true;
+    };
+
+    if (sw.lsphout)
+        refuse("The out-going beam along a spherical line of sight (lsphout = T)", "set lsphout = F in the keyword file ENV");
+    if (in.ipsudo == 1 && sw.irefrac == 1)
+        refuse("The refracted direct solar beam (ipsudo = 1, irefrac = 1)", "set ipsudo = 0 in the keyword file ENV");
+    else if (in.ipsudo == 1)
+        refuse("The direct solar beam in a spherical atmosphere (ipsudo = 1)", "set ipsudo = 0 in the keyword file ENV");
+    if (in.ipsudo == 2)
+        refuse("The direct solar beam along each line of sight (ipsudo = 2)", "set ipsudo = 0 in the keyword file ENV");
+    if (sw.jprint(7) != 0)
+        refuse("The debug tables of the spherical shells (jprint(7) = " + std::to_string(sw.jprint(7)) + ")",
+               "set jprint(7) = 0 in the input deck");
+    if (cgas2.ngas > 1)
+        refuse("Absorption by further gases (ngas = " + std::to_string(cgas2.ngas) + ")",
+               "set ngas = 1 in the keyword file ENV");
+    if (sw.prf_type == 2)
+        refuse("A user profile (prf_type = 2)", "use the layer profile of the input deck (prf_type 0 or 1, no option -u)");
+    if (sw.lcontrb)
+        refuse("The contribution functions (lcontrb = T)", "set lcontrb = F in the keyword file ENV");
+
+    if (refused) stop(io, 1);
+}
+
+}  // namespace veskal
