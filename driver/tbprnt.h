@@ -15,8 +15,8 @@ namespace veskal {
 // tnstr, fs, gg and the azimuth-independent intensity of each scan angle, the
 // first- and second-harmonic terms per scan angle and azimuth, and for each
 // albedo the surface-reflected intensity ristar and the total intensity eitot.
-// ristar and eitot are those of the last albedo combination (formed when the
-// summary file or the iteration file is on).
+// ristar and eitot are those of the angle's albedo combination, which the
+// evaluation forms whenever these tables are on.
 void tbprnt(Io& io, double thnot, const Contrl& contrl, const Out& out, const Totals& totals);
 
 }  // namespace veskal

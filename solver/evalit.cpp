@@ -266,9 +266,12 @@ void evaluate(History* z, int isza, int incp1, int itz, bool full, EvalRecords& 
 void evalit(History* z, int isza, int incp1, EvalRecords& rec) {
     for (int f = 0; f < 6; ++f) close_history(z[f], incp1, rec.in.itmax, rec.switches.lnoextrap);
     evaluate(z, isza, incp1, 0, true, rec);
-    // The ground's contribution for every albedo, wanted by the summary rows
-    // and the iteration file
-    if (rec.switches.jprint(9) == 1 || rec.switches.write_iter_file) {
+    // The ground's contribution for every albedo, wanted by the summary rows,
+    // the iteration file and the debug tables of the angle (tbprnt). The
+    // debug tables are a reason of their own: without it they would list the
+    // reflected and total intensities of no angle at all (zeros, or those of
+    // an earlier run state) whenever the summary and iteration files are off.
+    if (rec.switches.jprint(9) == 1 || rec.switches.write_iter_file || rec.switches.jprint(8) == 1) {
         intsum(isza, rec);
         if (rec.switches.jprint(9) == 1) sumry(rec.io, isza, rec.atmos, rec.contrl, rec.buff4);
     }

@@ -10,7 +10,8 @@ namespace veskal {
 // them into the black-surface results of the solar zenith angle isza: ei0,
 // ei1, ei2, totint, gg, ggp of out, the Stokes components of buff3 and the
 // harmonic integrals of czfunc; then the albedo combination (intsum) when the
-// summary file or the iteration file is on.
+// summary file, the iteration file or the debug tables of the angle (jprint(8))
+// are on, and the summary rows (sumry) when the summary file is on.
 void evalit(History* z, int isza, int incp1, EvalRecords& rec);
 
 // The same evaluation of one intermediate state (the sweep record, slot 1,

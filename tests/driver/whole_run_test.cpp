@@ -502,3 +502,41 @@ TEST(WholeRun, ResultFileVariants) {
 
 }  // namespace
 }  // namespace veskal
+
+namespace veskal {
+namespace {
+
+// The debug tables of an angle list the reflected and total intensities of
+// that angle whether or not the summary file is on: the albedo combination is
+// formed for them too. Without the summary file the tables were once left
+// with the zeros of a combination never formed.
+TEST(WholeRun, DebugTablesHoldTheAngleTotalsWithoutTheSummaryFile) {
+    std::string with_summary;
+    for (const char* jprint : {"0 0 0 0 0 0 0 1 1 1", "0 0 0 0 0 0 0 1 0 0"}) {
+        test::ScratchDir dir;
+        std::string d = deck;
+        d.replace(d.find("0 0 0 0 0 0 0 1 1 1"), 19, jprint);
+        test::spit("PROF", d);
+        test::spit("coe.dat", database);
+        test::spit("ENV", test::flat_env);
+        ASSERT_EQ(0, test::run_program(""));
+        const std::string tables = test::slurp("dev_nul");
+        if (with_summary.empty()) {
+            with_summary = tables;
+            // The reflected intensity of albedo 0.6 is not zero
+            const std::size_t at = tables.find(" albedo= 0.60");
+            ASSERT_NE(std::string::npos, at);
+            const std::size_t row = tables.find(" ristar(15,11)= \n", at);
+            ASSERT_NE(std::string::npos, row);
+            // D12.6: a fraction and a D exponent, 0.ddddddD+ee
+            const std::string value = tables.substr(row + 17 + 15, 12);
+            ASSERT_EQ('D', value[8]) << value;
+            EXPECT_GT(std::stod(value.substr(0, 8)) * std::pow(10.0, std::stoi(value.substr(9))), 0.01);
+        } else {
+            EXPECT_EQ(with_summary, tables);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veskal
