@@ -1,5 +1,7 @@
 #include "driver/davaru.h"
 
+#include <cmath>
+
 #include "atmosphere/opthik.h"
 #include "atmosphere/relayr.h"
 #include "driver/chkfnames.h"
@@ -19,8 +21,6 @@
 #include "solver/iniclz.h"
 #include "solver/itrate.h"
 #include "solver/reflex.h"
-
-#include <cmath>
 
 namespace veskal {
 
