@@ -210,6 +210,33 @@ TEST(Atm8ChapGq85, MatchesQuadratureOnBothSidesOfTheSwitch) {
     for (int k = 1; k <= 8; ++k) EXPECT_EQ(0.0, q[k]);
 }
 
+// D_n = e^(y^2) integral_y^inf (t^2 - y^2)^n e^(-t^2) dt
+//     = integral_0^inf (s (s + 2y))^n e^(-s (s + 2y)) ds   (t = y + s).
+// Tolerances: below y = 7 (14 for n < 3) the closed forms in e^(y^2) erfc(y)
+// carry the erfc fit's 1.2e-7, raised by the cancellation of their terms,
+// which grow to (2y^2)^n times the result; beyond, the series in w = 1/y^2
+// stops at w^4, and its first omitted term is 63/256 (n+5)!/n! w^5 of D_n.
+TEST(Atm8ChapGd3, MatchesQuadratureOfItsIntegrals) {
+    for (double y : {0.0, 0.3, 1.0, 3.0, 6.99, 7.0, 7.01, 10.0, 13.99, 14.0, 14.01, 30.0, 100.0}) {
+        std::array<double, 4> d{};
+        atm8_chap_gd3(y, d);
+        double factorial = 1.0;
+        for (int n = 0; n <= 3; ++n) {
+            if (n > 0) factorial *= n;
+            auto f = [&](double s) {
+                double e = s * (s + 2.0 * y);
+                return std::pow(e, n) * std::exp(-e);
+            };
+            double ref = GaussKronrod::integrate_rel(f, 0.0, 12.0 + 40.0 / (1.0 + y), 1e-13);
+            double w = 1.0 / (y * y);
+            bool series = n == 3 ? y >= 7.0 : y >= 14.0;
+            double tol = series ? 63.0 / 256.0 * std::tgamma(n + 6.0) / factorial * std::pow(w, 5)
+                                : 1.2e-7 * std::pow(1.0 + 2.0 * y * y, n);
+            EXPECT_NEAR(1.0, d[n] / ref, tol + 1e-14) << "D_" << n << "(" << y << ")";
+        }
+    }
+}
+
 // H_k = f^k integral_z^inf t^k e^(X-t) dt; G_j and F_j the moments of
 // t^(2j) and t^(2j) ln t over [X, u], scaled by f^(2j); f = 1 for X <= 1,
 // else 1/X. Tolerances: the E1 fit (2e-8) and rounding; the moments are
