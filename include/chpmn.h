@@ -15,6 +15,8 @@ struct Chpmn {
     double sqchx = 0.0;          // sqrt(Xx/2), or 0
     FArray1<double, nmax> xs{};  // ln of the total vertical optical depth above each spherical level
     FArray1<double, nmax> dxs{}; // total vertical optical depth above level 1 (element 1) and of each shell, never below its Rayleigh depth
+    double xp = 0.0;             // Chapman parameter Xp of air (kept for reference; the Chapman function takes chpn, sqchp)
+    double xx = 0.0;             // Chapman parameter Xx of the absorbers, or 0
 };
 
 }  // namespace veskal
