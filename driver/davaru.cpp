@@ -208,7 +208,7 @@ void davaru(Io& io, Run& run, const std::vector<std::string>& args) {
     rdcmdln(io, sw, fn, run.debug_named, args);
     // Run constants: consts and the constant part of es
     iniclz(run.consts, run.es);
-    readin(io, run.input, run.inchr, run.contrl, sw, run.depolt, fn, run.debug_named);
+    readin(io, run.input, run.inchr, run.contrl, sw, run.depolt, run.in, fn, run.debug_named);
 
     // A run that needs a part this build lacks, or whose output file would
     // replace an input, is refused before any output file is opened

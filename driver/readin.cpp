@@ -80,7 +80,7 @@ void chkpar(Io& io, int& value, int limit, std::string_view name) {
     }
 }
 
-void readin(Io& io, Input& inp, Inchr& inchr, Contrl& contrl, Switches& sw, Depolt& depolt,
+void readin(Io& io, Input& inp, Inchr& inchr, Contrl& contrl, Switches& sw, Depolt& depolt, const In& in,
             const Cfilenames& fn, bool debug_named) {
     io.open(22, fn.inprffn.trimmed(), Status::old);
 
@@ -113,6 +113,18 @@ void readin(Io& io, Input& inp, Inchr& inchr, Contrl& contrl, Switches& sw, Depo
     chkpar(io, inp.NTHET, nthetmx, "NTHET");
     read_angles(io, line, inp.THETA.first(inp.NTHET), "THETA");
     io.print(6, "THETA = ", inp.THETA.first(inp.NTHET));
+    // A plane-parallel atmosphere has no direct beam with the sun below the
+    // horizon: 1/cos would be negative and the transmissions would exceed 1.
+    // The spherical beam lights the levels above the Earth's shadow instead.
+    if (in.ipsudo == 0) {
+        for (int k = 1; k <= inp.NTHET; ++k) {
+            if (!(std::abs(inp.THETA(k)) <= 90.0)) {
+                reject(io, "readin. THETA angle", k, "is", inp.THETA(k),
+                       "degrees: the flat direct beam (ipsudo = 0) needs the sun at or above the horizon, 90 degrees "
+                       "at most; the spherical beam (ipsudo = 1) takes the sun below it.");
+            }
+        }
+    }
 
     // Scan (view) angles, measured from the nadir (or the zenith when looking up)
     inp.NSCAN = read_count_line(io, line);

@@ -8,6 +8,7 @@
 #include "cfilenames.h"
 #include "contrl.h"
 #include "depolt.h"
+#include "in.h"
 #include "inchr.h"
 #include "input.h"
 #include "io/io.h"
@@ -19,11 +20,13 @@ namespace veskal {
 // output, and fills input, inchr, the counts, angles and albedos of contrl,
 // jprint and ipol. Counts above their design limits are reset with a warning;
 // values that would corrupt the run (negative counts, cosines outside [-1, 1],
-// albedos outside [0, 1], scan angles of 90 degrees or more, a surface too
-// high for the model grid, layers without ozone, sweep counts outside
-// 0..nswpmx, IPOL other than 0 or 1) end the run with status 1 before any
-// output file is opened. `debug_named`: the command line named a debug file.
-void readin(Io& io, Input& input, Inchr& inchr, Contrl& contrl, Switches& switches, Depolt& depolt,
+// albedos outside [0, 1], scan angles of 90 degrees or more, solar zenith
+// angles beyond 90 degrees with the flat direct beam of in.ipsudo 0, a
+// surface too high for the model grid, layers without ozone, sweep counts
+// outside 0..nswpmx, IPOL other than 0 or 1) end the run with status 1 before
+// any output file is opened. `debug_named`: the command line named a debug
+// file.
+void readin(Io& io, Input& input, Inchr& inchr, Contrl& contrl, Switches& switches, Depolt& depolt, const In& in,
             const Cfilenames& cfilenames, bool debug_named);
 
 // When `value` exceeds `limit`: warns, naming the value by `name`, and sets it

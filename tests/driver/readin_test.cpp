@@ -51,21 +51,23 @@ struct DeckResult {
     Contrl contrl;
     Switches sw;
     Depolt depolt;
+    In in;
     Cfilenames fn;
     std::vector<std::string> out;
     int status = -1;  // exit status of a stop, -1 when readin returned
 };
 
-DeckResult read_deck(const std::string& text, int prf_type = 0, bool debug_named = false) {
+DeckResult read_deck(const std::string& text, int prf_type = 0, bool debug_named = false, int ipsudo = 1) {
     test::ScratchDir dir;
     test::spit("PROF", text);
     DeckResult r;
     r.sw.prf_type = prf_type;
+    r.in.ipsudo = ipsudo;
     std::ostringstream out, err;
     {
         Io io(out, err);
         try {
-            readin(io, r.input, r.inchr, r.contrl, r.sw, r.depolt, r.fn, debug_named);
+            readin(io, r.input, r.inchr, r.contrl, r.sw, r.depolt, r.in, r.fn, debug_named);
         } catch (const RunStop& s) {
             r.status = s.status;
         }
@@ -418,6 +420,47 @@ TEST(Readin, ValuesTheRunCannotSurviveAreRejected) {
         EXPECT_EQ(1, r.status) << c.what;
         ASSERT_FALSE(r.out.empty()) << c.what;
         EXPECT_EQ(c.message, r.out.back()) << c.what;
+    }
+}
+
+// A sun below the horizon has no flat direct beam: with ipsudo 0 a solar
+// zenith angle beyond 90 degrees (in degrees or as a negative cosine) ends the
+// run; on the horizon it is taken, and the spherical beam takes them all.
+TEST(Readin, SunBelowTheHorizonIsRejectedForTheFlatBeam) {
+    struct Case {
+        const char* nthet;
+        const char* theta;
+        int ipsudo;
+        const char* message;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"2 solar zenith angles", "30.0 95.0", 0,
+         " readin. THETA angle 2 is 95. degrees: the flat direct beam (ipsudo = 0) needs the sun at or above the "
+         "horizon, 90 degrees at most; the spherical beam (ipsudo = 1) takes the sun below it."},
+        {"2 solar zenith angles", "-90.5 30.0", 0,
+         " readin. THETA angle 1 is -90.5 degrees: the flat direct beam (ipsudo = 0) needs the sun at or above the "
+         "horizon, 90 degrees at most; the spherical beam (ipsudo = 1) takes the sun below it."},
+        {"2 mu", "0.5 -0.1", 0, ""},
+        {"2 solar zenith angles", "90.0 0.0", 0, nullptr},
+        {"2 solar zenith angles", "30.0 95.0", 1, nullptr},
+        {"2 mu", "0.5 -0.1", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        Deck d;
+        d.nthet = c.nthet;
+        d.theta = c.theta;
+        const DeckResult r = read_deck(d.text(), 0, false, c.ipsudo);
+        const std::string what = std::string(c.theta) + " ipsudo " + std::to_string(c.ipsudo);
+        if (c.message == nullptr) {
+            EXPECT_EQ(-1, r.status) << what;
+            continue;
+        }
+        EXPECT_EQ(1, r.status) << what;
+        ASSERT_FALSE(r.out.empty()) << what;
+        EXPECT_EQ(" readin. THETA angle", r.out.back().substr(0, 20)) << what;
+        if (*c.message) {
+            EXPECT_EQ(c.message, r.out.back()) << what;
+        }
     }
 }
 

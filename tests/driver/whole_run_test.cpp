@@ -109,7 +109,7 @@ std::unique_ptr<Reference> solve_in_test() {
     rdenv(io, run.switches, run.cfilenames, run.in, run.cgas2);
     run.switches.write_iter_file = true;
     iniclz(run.consts, run.es);
-    readin(io, run.input, run.inchr, run.contrl, run.switches, run.depolt, run.cfilenames, false);
+    readin(io, run.input, run.inchr, run.contrl, run.switches, run.depolt, run.in, run.cfilenames, false);
     run.in.tzero = 273.0;
     run.atmos.pnot = run.input.PRES;
     relayr(io, run.atm_101, run.atm_11, run.input, run.switches, run.consts, run.atmos.pnot, run.xpnot);
