@@ -1,11 +1,12 @@
 #pragma once
-// Test fixture: the example deck's atmosphere, the optical depths of one
-// wavelength on it and the spherical shells, as a run makes them; and an
-// exponential atmosphere whose shells are known in closed form.
+// Test fixture: a layer atmosphere, the optical depths of one wavelength on it
+// and the spherical shells, as a run makes them; and isothermal atmospheres
+// whose shells and slant columns are known independently of the code.
+// Includes only the program's headers, so that the benchmarks use it too.
 
 #include <cmath>
 
-#include "atmosphere/layers.h"
+#include "atmosphere/cp101.h"
 #include "atmosphere/opthik.h"
 #include "atmosphere/relayr.h"
 #include "atm_101.h"
@@ -69,12 +70,12 @@ struct Geometry {
 inline constexpr double coefo3_312 = 1.960363;
 inline constexpr double coefray_312 = 1.027542;
 
-// The example deck's 101-level atmosphere for the surface pressure pnot.
-inline void example_atmosphere(Geometry& run, Io& io, int gc_type = 2, double pnot = 1.0) {
+// The 101-level atmosphere of the layers in run.input for the surface
+// pressure pnot.
+inline void layer_atmosphere(Geometry& run, Io& io, int gc_type = 2, double pnot = 1.0) {
     iniclz(run.consts, run.es);
     for (int n = 1; n <= 10; ++n) run.switches.jprint(n) = 0;
     run.switches.gc_type = gc_type;
-    set_example_layers(run.input);
     run.atmos.pnot = pnot;
     relayr(io, run.atm_101, run.atm_11, run.input, run.switches, run.consts, pnot, run.xpnot);
 }
@@ -99,7 +100,31 @@ inline void wavelength(Geometry& run, Io& io, double coefray, double coefo3 = 0.
     shells(run, io);
 }
 
-// An isothermal atmosphere of scale height H (km) without gravity factor:
+// An isothermal atmosphere of scale height H (km), without gravity factor,
+// surface at 1 atm, for the optical-depth routines: pressure exp(-z/H) atm,
+// an ozone column of `mix` atm-cm per atm of pressure above each level (mixed
+// like the air) at the reference temperature. A wavelength's total depth is
+// then (coefray + coefo3 mix) p.
+inline void isothermal_atmosphere(Geometry& run, double H, double mix) {
+    iniclz(run.consts, run.es);
+    for (int n = 1; n <= 10; ++n) run.switches.jprint(n) = 0;
+    run.switches.gc_type = 0;
+    run.atmos.pnot = 1.0;
+    cp101(run.atm_101);
+    for (int i = 1; i <= nlev101; ++i) {
+        run.atm_101.x_101(i) = mix * run.atm_101.p_101(i);
+        run.atm_101.t_101(i) = 273.0;
+        run.atm_101.z_101(i) = -H * run.atm_101.p_101lg(i);
+    }
+    for (int i = 1; i <= nlev82; ++i) {
+        run.atm_101.hhold(i) = double(i - 1);
+        run.atm_101.pshold(i) = std::exp(-double(i - 1) / H);
+    }
+    run.xpnot = mix;
+}
+
+// The shells' own input for an isothermal atmosphere of scale height H (km)
+// without gravity factor:
 // pressure exp(-z/H) atm on the one-kilometre grid, Rayleigh depth coefray p on
 // the profile levels, and total depth (1 + k) times the Rayleigh depth (an
 // absorber mixed like the air), or exp(ln_total_shift) times it in general.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/shells.h"
+#include "geometry/example.h"
 #include "support/scratch.h"
 
 namespace veskal {
