@@ -1,0 +1,174 @@
+#include "geometry/firstz.h"
+
+#include <cmath>
+#include <limits>
+
+#include "geometry/omerf.h"
+#include "numerics/spline.h"
+#include "solver/items.h"
+
+namespace veskal {
+
+namespace {
+
+// splset needs two intervals at each end for its not-a-knot conditions
+constexpr int min_spline_points = 4;
+
+}  // namespace
+
+int shell_interval(const FArray1<double, nmax>& xs, int n, double x, int hint) {
+    int i = hint < 1 ? 1 : (hint > n - 1 ? n - 1 : hint);
+    if (xs(i) < x || i == 1) {
+        // Walking down: move on while the depth lies below the interval
+        while (i < n - 1 && x > xs(i + 1)) ++i;
+        if (xs(i) < x || i == 1) return i;
+    }
+    // A depth above the walk's interval: bisection over all levels
+    int lo = 1, hi = n;
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if (xs(mid) < x)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+double shell_cubic(const FArray1<double, nmax>& xs, const FArray2<double, 4, nmax>& cof, int i, double x) {
+    const double a = xs(i + 1) - x;
+    const double b = x - xs(i);
+    return cof(1, i) * (a * a * a) + cof(2, i) * (b * b * b) + cof(3, i) * a + cof(4, i) * b;
+}
+
+void firstz(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FArray1<double, nlev>& trbeam,
+            double sza, double s, int lmax, int incp1, const Chpmn& chpmn, const Thkns& thkns,
+            const Switches& switches, const Consts& consts, Out& out, Io& io) {
+    const bool debug = switches.jprint(7) == 1;
+    const auto& xs = chpmn.xs;
+    const auto& dxs = chpmn.dxs;
+
+    // The sun exactly on the horizon: cos(90 dtr) would be a tiny positive
+    // value, since dtr is slightly below the exact factor
+    const double amuo = sza == 90.0 ? 0.0 : std::cos(sza * consts.dtr);
+    const double sinth = std::sqrt(1.0 - amuo * amuo);
+    const bool below_horizontal = amuo < 0.0;
+
+    if (debug) {
+        // The ray to the top level crosses it with the cosine |amuo|
+        const double amu_top = std::abs(amuo);
+        io.print(33, "firstz debug output");
+        io.write(33, "(a15,1p3e12.4)", "sqchp,amu,chpn", chpmn.sqchp, amu_top, chpmn.chpn);
+        io.write(33, "(a15,1p3e12.4)", "sqchx,amu,chxn", chpmn.sqchx, amu_top, chpmn.chxn);
+        io.print(33, "chpp chxx (h(i)-1.0)*r zs(i)/exp(xs(i)) ", "omerf(dsqrt(h(i)/pscaleforg*0.5)*amuo,amuo,",
+                 "dsqrt(pi*(h(i)/pscaleforg*0.5)))");
+    }
+
+    // Slant total depth from outside the atmosphere to each spherical level
+    // above the ground point along the solar ray. The ray through level i has
+    // the impact parameter rho = h(i) sin(sza) (Earth radii); between the radii
+    // h(j) and h(j + 1) it runs sqrt(h(j)^2 - rho^2) - sqrt(h(j + 1)^2 - rho^2),
+    // which times s is that length in shell thicknesses:
+    //   zs(i) = sum_j s dxs(j + 1) (sqrt(h(j)^2 - rho^2) - sqrt(h(j + 1)^2 - rho^2))
+    // plus the Chapman columns of air and absorbers above the top shell, where
+    // the ray's zenith-angle cosine is sqrt(1 - (rho/h(1))^2).
+    FArray1<double, nmax> zs{};
+    FArray1<double, nmax> root{};  // sqrt(h(j)^2 - rho^2) of the current ray
+    int lit = lmax;                // levels 1..lit see the sun
+    for (int i = 1; i <= lmax; ++i) {
+        const double rho = sinth * h(i);
+        const double amu = std::sqrt(1.0 - (rho / h(1)) * (rho / h(1)));
+        const double chpp = omerf(switches, consts, amu * chpmn.sqchp, amu, chpmn.chpn);
+        const double chxx = omerf(switches, consts, amu * chpmn.sqchx, amu, chpmn.chxn);
+        if (below_horizontal && rho < h(lmax)) {
+            // A ray from below the horizontal dips to its tangent radius rho
+            // before it reaches level i: below the ground, the Earth hides the
+            // sun from this level and every level beneath it.
+            if (lit == lmax) lit = i - 1;
+            zs(i) = std::numeric_limits<double>::infinity();
+        } else {
+            for (int j = 1; j <= lmax; ++j) {
+                const double d = h(j) * h(j) - rho * rho;
+                root(j) = d > 0.0 ? std::sqrt(d) : 0.0;
+                if (j >= i && !(below_horizontal && h(j) > rho)) break;
+            }
+            double sum = 0.0;
+            for (int j = 1; j <= i - 1; ++j) sum = sum + s * dxs(j + 1) * (root(j) - root(j + 1));
+            if (below_horizontal) {
+                // Twice through every shell between level i and the tangent
+                // point: down to it and up again
+                for (int j = i; j <= lmax - 1 && h(j) > rho; ++j) {
+                    const double lower = h(j + 1) > rho ? root(j + 1) : 0.0;
+                    sum = sum + 2.0 * (s * dxs(j + 1) * (root(j) - lower));
+                }
+            }
+            zs(i) = ps(1) * chpp + sum + (dxs(1) - ps(1)) * chxx;
+        }
+
+        if (debug) {
+            const double zkm = (h(i) - 1.0) * consts.r;
+            const double vert = std::exp(xs(i));
+            const double ratio = zs(i) / vert;
+            // The Chapman function of the level for the 6.95 km scale height
+            // of the gravity correction, for comparison only
+            const double half_x = h(i) / consts.pscaleforg * 0.5;
+            const double ch_level =
+                omerf(switches, consts, std::sqrt(half_x) * amuo, amuo, std::sqrt(half_x * consts.pi));
+            io.write(33, "(1P7e11.3)", chpp, chxx, zkm, ratio, ch_level);
+            io.write(33, "(1P3e11.3)", zkm, zs(i), vert);
+        }
+    }
+    for (int i = 1; i <= lmax; ++i) zs(i) = std::log(zs(i));
+
+    // ln slant depth against ln vertical depth over the lit levels,
+    // not-a-knot spline
+    FArray2<double, 4, nmax> cofx{};
+    const bool spline_made = lit >= min_spline_points;
+    if (spline_made) splset(io, xs.all(), zs.all(), cofx.all(), lit);
+
+    if (debug) {
+        io.print(33, "\t\t");
+        io.print(33, "xs     zs          cofx");
+        RecordItems rows;
+        for (int i = 1; i <= lmax; ++i) {
+            rows.add(xs(i));
+            rows.add(zs(i));
+            for (int c = 1; c <= 4; ++c) rows.add(cofx(c, i));
+        }
+        rows.write(io, 33, "(1p6e12.4)");
+    }
+
+    // Onto the model levels, walking down the spherical intervals. A model
+    // level deeper than the lowest lit spherical level lies in the Earth's
+    // shadow (to within one shell): no direct sunlight reaches it.
+    trbeam(1) = 1.0;
+    int interval = 1;
+    for (int k = 2; k <= incp1; ++k) {
+        const double x = thkns.ttl(k);
+        if (lit < lmax && !(spline_made && x <= xs(lit))) {
+            trbeam(k) = 0.0;
+            continue;
+        }
+        interval = shell_interval(xs, lit, x, interval);
+        trbeam(k) = std::exp(-std::exp(shell_cubic(xs, cofx, interval, x)));
+    }
+
+    // Direct flux on the ground; none with the sun at or below its horizon
+    out.fs = amuo > 0.0 ? amuo * trbeam(incp1) : 0.0;
+
+    if (debug) {
+        io.print(33, "firstz. fs ", out.fs);
+        io.print(33, "i z exp(ttl(i))");
+        FArray1<double, nlev> vert{};
+        RecordItems rows;
+        for (int i = 1; i <= incp1; ++i) {
+            vert(i) = std::exp(thkns.ttl(i));
+            rows.add(level_number(i));
+            rows.add(trbeam(i));
+            rows.add(vert(i));
+        }
+        rows.write(io, 33, "(i4,2e12.4)");
+    }
+}
+
+}  // namespace veskal
