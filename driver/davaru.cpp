@@ -16,8 +16,11 @@
 #include "driver/result_files.h"
 #include "driver/sumry.h"
 #include "driver/tbprnt.h"
+#include "geometry/firstz.h"
 #include "geometry/frstz2.h"
+#include "geometry/slant.h"
 #include "solver/expone.h"
+#include "solver/exponesph.h"
 #include "solver/iniclz.h"
 #include "solver/itrate.h"
 #include "solver/reflex.h"
@@ -54,16 +57,16 @@ void solar_zenith_angle(Io& io, Run& run, SolverRecords& rec, int i, int j) {
     if (sw.jprint(9) == 1) io.write(6, "(' davaru. now doing calc for sza ',f7.2)", sza);
 
     // Direct solar beam to every model level, and the direct flux at the
-    // ground that belongs to each line of sight. Only the flat atmosphere
-    // (ipsudo 0) is in this build; the spherical beam (ipsudo 1: firstz, or
-    // firstzr with irefrac 1) and the beam along each line of sight (ipsudo
-    // 2: firstzmuop per scan angle and azimuth into czsing, then firstz, and
-    // czsing made the difference to the straight spherical beam) come here.
-    if (run.in.ipsudo == 0) {
+    // ground that belongs to each line of sight: in a flat atmosphere
+    // (ipsudo 0) or a spherical one (ipsudo 1). The refracted beam (irefrac 1)
+    // and the beam along each line of sight (ipsudo 2) are refused at start-up.
+    if (run.in.ipsudo == 0)
         frstz2(run.trbeam, sza, out.fs, run.incp1, run.thkns, run.consts);
-        for (int k = 1; k <= inp.NSCAN; ++k)
-            for (int l = 1; l <= c.nazim; ++l) run.fs_view(l, k) = out.fs;
-    }
+    else
+        firstz(run.h, run.ps, run.trbeam, sza, run.s, run.lmax, run.incp1, run.chpmn, run.thkns, sw, run.consts, out,
+               io);
+    for (int k = 1; k <= inp.NSCAN; ++k)
+        for (int l = 1; l <= c.nazim; ++l) run.fs_view(l, k) = out.fs;
 
     itrate(run.trbeam, run.incp1, run.in.itmax, j, run.kmat, rec.eval);
 
@@ -140,19 +143,24 @@ void wavelength(Io& io, Run& run, SolverRecords& rec, bool debug, int i) {
     res.tauray_out(i) = atmos.ttsfc - res.tauabs_out(i);
 
     // Spherical shells: slant refines lmax from 82 one-kilometre levels to
-    // six sub-layers each; it comes here once the spherical geometry is built.
+    // six sub-layers each
     run.lmax = nlev82;
     c.nsub = 6;
+    slant(run.h, run.ps, run.coftl, run.s, run.lmax, run.chpmn, run.atm_101, atmos, run.thkns, c, sw, run.consts,
+          io);
 
-    // Out-going beam in a flat atmosphere: direct transmission of the whole
+    // Out-going beam. In a flat atmosphere: direct transmission of the whole
     // column along each view direction, exp(-ttsfc/mu), none when looking up
     // from the ground; then the attenuation weights and the kernel matrix.
-    // (Along a spherical line of sight, lsphout, exponesph sets refdir itself.)
+    // Along a spherical line of sight (lsphout) exponesph sets refdir itself.
     if (!sw.lsphout) {
         for (int k = 1; k <= c.nscan; ++k)
             run.crefdir.refdir(k) = sw.ldown ? 0.0 : std::exp(-atmos.ttsfc / run.emm.emu(k));
         expone(run.incp, run.incp1, c.nscan, run.thkns, run.emm, run.depolt, run.consts, sw, run.es, run.eks,
                run.kmat, io);
+    } else {
+        exponesph(run.h, run.ps, run.coftl, run.lmax, run.incp, run.incp1, c.nscan, run.chpmn, run.thkns, run.emm,
+                  run.depolt, run.consts, sw, run.es, run.eks, run.kmat, run.crefdir, io);
     }
 
     // Surface problem, shared by every solar zenith angle of the wavelength

@@ -11,17 +11,10 @@ void require_built(Io& io, const Switches& sw, const In& in, const Cgas2& cgas2)
         refused = true;
     };
 
-    if (sw.lsphout)
-        refuse("The out-going beam along a spherical line of sight (lsphout = T)", "set lsphout = F in the keyword file ENV");
     if (in.ipsudo == 1 && sw.irefrac == 1)
-        refuse("The refracted direct solar beam (ipsudo = 1, irefrac = 1)", "set ipsudo = 0 in the keyword file ENV");
-    else if (in.ipsudo == 1)
-        refuse("The direct solar beam in a spherical atmosphere (ipsudo = 1)", "set ipsudo = 0 in the keyword file ENV");
+        refuse("The refracted direct solar beam (ipsudo = 1, irefrac = 1)", "set irefrac = 0 in the keyword file ENV");
     if (in.ipsudo == 2)
-        refuse("The direct solar beam along each line of sight (ipsudo = 2)", "set ipsudo = 0 in the keyword file ENV");
-    if (sw.jprint(7) != 0)
-        refuse("The debug tables of the spherical shells (jprint(7) = " + std::to_string(sw.jprint(7)) + ")",
-               "set jprint(7) = 0 in the input deck");
+        refuse("The direct solar beam along each line of sight (ipsudo = 2)", "set ipsudo = 1 in the keyword file ENV");
     if (cgas2.ngas > 1)
         refuse("Absorption by further gases (ngas = " + std::to_string(cgas2.ngas) + ")",
                "set ngas = 1 in the keyword file ENV");

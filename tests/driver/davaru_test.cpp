@@ -347,16 +347,11 @@ TEST(Davaru, RefusedRunsOpenNoOutputFile) {
         {"-f ./coe.dat", nullptr, nullptr, test::flat_env, {}},  // the flux file would replace the database
         {"", "\n0\n", "\n2\n", test::flat_env, {}},              // IPOL 2
         {"-c", nullptr, nullptr, test::flat_env, {}},            // an option without its file name
-        // Spherical geometry: the default switches
-        {"", nullptr, nullptr, nullptr,
-         {" davaru. The out-going beam along a spherical line of sight (lsphout = T)",
-          " davaru. The direct solar beam in a spherical atmosphere (ipsudo = 1)"}},
+        // Spherical geometry with refraction, or along each line of sight
         {"", nullptr, nullptr, "lsphout = F\nipsudo = 1\nirefrac = 1\n",
          {" davaru. The refracted direct solar beam (ipsudo = 1, irefrac = 1)"}},
         {"", nullptr, nullptr, "lsphout = F\nipsudo = 2\n",
          {" davaru. The direct solar beam along each line of sight (ipsudo = 2)"}},
-        {"", "0 0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 1 0 0 0", test::flat_env,
-         {" davaru. The debug tables of the spherical shells (jprint(7) = 1)"}},
         {"", nullptr, nullptr, "lsphout = F\nipsudo = 0\nngas = 2\n",
          {" davaru. Absorption by further gases (ngas = 2)"}},
         {"-u user.prf", nullptr, nullptr, test::flat_env, {" davaru. A user profile (prf_type = 2)"}},
