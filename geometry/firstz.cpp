@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "geometry/omerf.h"
 #include "numerics/spline.h"
@@ -13,6 +16,70 @@ namespace {
 
 // splset needs two intervals at each end for its not-a-knot conditions
 constexpr int min_spline_points = 4;
+
+// Rays whose shell sums are formed together
+constexpr int lanes = 4;
+
+// sqrt(x) and sqrt(y) into r[0], r[1], each correctly rounded as std::sqrt
+// gives it, in one instruction where the processor has one
+inline void sqrt_pair(double x, double y, double* r) {
+#if defined(__SSE2__)
+    _mm_storeu_pd(r, _mm_sqrt_pd(_mm_set_pd(y, x)));
+#else
+    r[0] = std::sqrt(x);
+    r[1] = std::sqrt(y);
+#endif
+}
+
+// The shell part of the slant depth to every level i = 1..lmax for the sun at
+// or above the horizontal, sin(sza) = sinth:
+//   sum(i) = sum_{j < i} s dxs(j + 1) (sqrt(h(j)^2 - rho^2) - sqrt(h(j + 1)^2 - rho^2)),
+// rho = sinth h(i). Four rays at a time: each ray's roots and sum are formed
+// exactly as one ray alone would form them, in the same order, so that every
+// result is that of the single-ray loop to the last bit; the rays only let
+// their square roots and additions overlap.
+void shell_sums(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s, double sinth, int lmax,
+                FArray1<double, nmax>& sum) {
+    FArray1<double, nmax> hsq{};
+    FArray1<double, nmax> sdxs{};  // s dxs(j + 1), the factor of shell j
+    for (int j = 1; j <= lmax; ++j) hsq(j) = h(j) * h(j);
+    for (int j = 1; j <= lmax - 1; ++j) sdxs(j) = s * dxs(j + 1);
+    // Roots of the four rays, interleaved: root[4 (j - 1) + b] for ray b
+    double root[lanes * nmax];
+    for (int i0 = 1; i0 <= lmax; i0 += lanes) {
+        const int nb = lmax - i0 + 1 < lanes ? lmax - i0 + 1 : lanes;
+        double rho2[lanes];
+        for (int b = 0; b < lanes; ++b) {
+            const double rho = sinth * h(b < nb ? i0 + b : i0);
+            rho2[b] = rho * rho;
+        }
+        // The rays reach levels i0 .. i0 + nb - 1: shells 1 .. i0 - 1 are
+        // crossed by all of them, the next ones by the deeper rays only
+        for (int j = 1; j <= i0; ++j) {
+            double* r = root + lanes * (j - 1);
+            const double hj = hsq(j);
+            sqrt_pair(hj - rho2[0], hj - rho2[1], r);
+            sqrt_pair(hj - rho2[2], hj - rho2[3], r + 2);
+        }
+        double a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
+        for (int j = 1; j <= i0 - 1; ++j) {
+            const double* r = root + lanes * (j - 1);
+            const double f = sdxs(j);
+            a0 = a0 + f * (r[0] - r[lanes + 0]);
+            a1 = a1 + f * (r[1] - r[lanes + 1]);
+            a2 = a2 + f * (r[2] - r[lanes + 2]);
+            a3 = a3 + f * (r[3] - r[lanes + 3]);
+        }
+        double acc[lanes] = {a0, a1, a2, a3};
+        for (int b = 0; b < nb; ++b) {
+            const int i = i0 + b;
+            for (int j = i0 + 1; j <= i; ++j) root[lanes * (j - 1) + b] = std::sqrt(hsq(j) - rho2[b]);
+            for (int j = i0; j <= i - 1; ++j)
+                acc[b] = acc[b] + sdxs(j) * (root[lanes * (j - 1) + b] - root[lanes * j + b]);
+            sum(i) = acc[b];
+        }
+    }
+}
 
 }  // namespace
 
@@ -73,37 +140,46 @@ void firstz(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FAr
     // plus the Chapman columns of air and absorbers above the top shell, where
     // the ray's zenith-angle cosine is sqrt(1 - (rho/h(1))^2).
     FArray1<double, nmax> zs{};
-    FArray1<double, nmax> root{};  // sqrt(h(j)^2 - rho^2) of the current ray
-    int lit = lmax;                // levels 1..lit see the sun
+    FArray1<double, nmax> sum{};  // the shell part of zs
+    int lit = lmax;               // levels 1..lit see the sun
+    if (!below_horizontal) {
+        shell_sums(h, dxs, s, sinth, lmax, sum);
+    } else {
+        FArray1<double, nmax> root{};  // sqrt(h(j)^2 - rho^2) of the current ray
+        for (int i = 1; i <= lmax; ++i) {
+            const double rho = sinth * h(i);
+            if (rho < h(lmax)) {
+                // The ray dips to its tangent radius rho before it reaches
+                // level i: below the ground, the Earth hides the sun from this
+                // level and every level beneath it.
+                lit = i - 1;
+                break;
+            }
+            for (int j = 1; j <= lmax; ++j) {
+                const double d = h(j) * h(j) - rho * rho;
+                root(j) = d > 0.0 ? std::sqrt(d) : 0.0;
+                if (j >= i && !(h(j) > rho)) break;
+            }
+            double shells = 0.0;
+            for (int j = 1; j <= i - 1; ++j) shells = shells + s * dxs(j + 1) * (root(j) - root(j + 1));
+            // Twice through every shell between level i and the tangent point:
+            // down to it and up again
+            for (int j = i; j <= lmax - 1 && h(j) > rho; ++j) {
+                const double lower = h(j + 1) > rho ? root(j + 1) : 0.0;
+                shells = shells + 2.0 * (s * dxs(j + 1) * (root(j) - lower));
+            }
+            sum(i) = shells;
+        }
+    }
     for (int i = 1; i <= lmax; ++i) {
         const double rho = sinth * h(i);
         const double amu = std::sqrt(1.0 - (rho / h(1)) * (rho / h(1)));
         const double chpp = omerf(switches, consts, amu * chpmn.sqchp, amu, chpmn.chpn);
         const double chxx = omerf(switches, consts, amu * chpmn.sqchx, amu, chpmn.chxn);
-        if (below_horizontal && rho < h(lmax)) {
-            // A ray from below the horizontal dips to its tangent radius rho
-            // before it reaches level i: below the ground, the Earth hides the
-            // sun from this level and every level beneath it.
-            if (lit == lmax) lit = i - 1;
+        if (i <= lit)
+            zs(i) = ps(1) * chpp + sum(i) + (dxs(1) - ps(1)) * chxx;
+        else
             zs(i) = std::numeric_limits<double>::infinity();
-        } else {
-            for (int j = 1; j <= lmax; ++j) {
-                const double d = h(j) * h(j) - rho * rho;
-                root(j) = d > 0.0 ? std::sqrt(d) : 0.0;
-                if (j >= i && !(below_horizontal && h(j) > rho)) break;
-            }
-            double sum = 0.0;
-            for (int j = 1; j <= i - 1; ++j) sum = sum + s * dxs(j + 1) * (root(j) - root(j + 1));
-            if (below_horizontal) {
-                // Twice through every shell between level i and the tangent
-                // point: down to it and up again
-                for (int j = i; j <= lmax - 1 && h(j) > rho; ++j) {
-                    const double lower = h(j + 1) > rho ? root(j + 1) : 0.0;
-                    sum = sum + 2.0 * (s * dxs(j + 1) * (root(j) - lower));
-                }
-            }
-            zs(i) = ps(1) * chpp + sum + (dxs(1) - ps(1)) * chxx;
-        }
 
         if (debug) {
             const double zkm = (h(i) - 1.0) * consts.r;
