@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -150,6 +151,70 @@ TEST(Slant, AbsorberParametersWithoutAMixedAbsorber) {
         EXPECT_NEAR(std::sqrt(r.chpmn.xx / 2.0), r.chpmn.sqchx, rounding);
         EXPECT_NEAR(std::sqrt(3.1415926535 * r.chpmn.xx / 2.0), r.chpmn.chxn, rounding);
     }
+}
+
+// Levels deeper than the 1-atm profile level (a one-kilometre level whose
+// Rayleigh depth exceeds the ground's: here the profile's Rayleigh depths are
+// 0.2 in the logarithm below the shells') are beyond the walk over the profile
+// knots: they take the last interval's cubic, not the values a previous
+// wavelength left in the record.
+TEST(Slant, LevelsBelowTheDeepestProfileLevelExtendTheLastInterval) {
+    const double k = 0.5;
+    auto run = std::make_unique<test::Geometry>();
+    Io io;
+    test::exponential_atmosphere(*run, io, 7.0, 1.0, std::log(1.0 + k));
+    for (int i = 1; i <= nlev101; ++i) {
+        run->thkns.tsl(i) -= 0.2;
+        run->tl(i) = run->thkns.tsl(i) + std::log(1.0 + k);
+    }
+    splset(io, run->thkns.tsl.all(), run->tl.all(), run->coftl.all(), nlev101);
+    for (int i = 1; i <= nmax; ++i) run->chpmn.xs(i) = std::numeric_limits<double>::quiet_NaN();
+    test::shells(*run, io);
+    const test::Geometry& r = *run;
+    int beyond = 0;
+    double above = 0.0;
+    for (int i = 1; i <= 487; ++i) {
+        above += r.ps(i);
+        beyond += i < 487 && std::log(above) > r.thkns.tsl(101);
+        ASSERT_NEAR(std::log((1.0 + k) * above), r.chpmn.xs(i), rounding) << i;
+    }
+    EXPECT_GT(beyond, 0);
+}
+
+// A subdivision that would not fit the arrays of the shells ends the run.
+TEST(Slant, RefusesASubdivisionBeyondItsArrays) {
+    for (int nsub : {0, 7}) {
+        auto run = std::make_unique<test::Geometry>();
+        std::ostringstream out, err;
+        Io io(out, err);
+        test::exponential_atmosphere(*run, io, 7.0, 1.0, 0.0);
+        run->contrl.nsub = nsub;
+        run->lmax = 82;
+        try {
+            slant(run->h, run->ps, run->coftl, run->s, run->lmax, run->chpmn, run->atm_101, run->atmos, run->thkns,
+                  run->contrl, run->switches, run->consts, io);
+            FAIL() << nsub;
+        } catch (const RunStop& s) {
+            EXPECT_EQ(1, s.status);
+        }
+        EXPECT_NE(std::string::npos, out.str().find("slant. nsub =")) << out.str();
+    }
+}
+
+// Air whose shells do not thin out upward has no scale height: its Chapman
+// parameters are 0, like those of absorbers without one, and nothing is
+// infinite or undefined.
+TEST(Slant, AirWithoutAScaleHeightTakesZeroParameters) {
+    auto run = std::make_unique<test::Geometry>();
+    Io io;
+    test::exponential_atmosphere(*run, io, 7.0, 1.0, 0.0);
+    for (int i = 1; i <= nlev82; ++i) run->atm_101.pshold(i) = 1.0;
+    run->chpmn.chpn = run->chpmn.sqchp = run->chpmn.xp = 5.0;  // left from an earlier wavelength
+    test::shells(*run, io);
+    EXPECT_EQ(0.0, run->chpmn.chpn);
+    EXPECT_EQ(0.0, run->chpmn.sqchp);
+    EXPECT_EQ(0.0, run->chpmn.xp);
+    for (int i = 1; i <= 487; ++i) ASSERT_TRUE(std::isfinite(run->chpmn.xs(i)) && std::isfinite(run->chpmn.dxs(i))) << i;
 }
 
 // The debug tables of the shells go to the debug file under jprint(7) only:
