@@ -11,6 +11,9 @@
 
 #include "geometry/example.h"
 #include "geometry/frstz2.h"
+#include "geometry/omerf.h"
+#include "geometry/slant.h"
+#include "numerics/spline.h"
 #include "geometry/ray_column.h"
 #include "support/scratch.h"
 
@@ -170,6 +173,82 @@ TEST(Firstz, MonotoneInLevelAndAngleAndAtLeastTheFlatBeam) {
     }
     EXPECT_GT(above, 0);
     EXPECT_GT(below, 0);
+}
+
+// The beam as a single ray per level and a one-way walk down the spherical
+// intervals would give it: the shell sums of each ray in order from the top,
+// the Chapman columns above, the spline of ln slant depth against ln vertical
+// depth, each model level on the interval that holds it and the surface on the
+// last cubic. Written out plainly, for comparison to the last bit.
+void single_ray_beam(const test::Geometry& g, double sza, FArray1<double, nlev>& trbeam, double& fs) {
+    Io io;
+    const Consts& consts = g.consts;
+    const auto& h = g.h;
+    const auto& xs = g.chpmn.xs;
+    const auto& dxs = g.chpmn.dxs;
+    const int lmax = g.lmax;
+    const double amuo = sza == 90.0 ? 0.0 : std::cos(sza * consts.dtr);
+    const double sinth = std::sqrt(1.0 - amuo * amuo);
+    FArray1<double, nmax> zs{};
+    for (int i = 1; i <= lmax; ++i) {
+        const double rho = sinth * h(i);
+        double sum = 0.0;
+        for (int j = 1; j <= i - 1; ++j)
+            sum = sum + g.s * dxs(j + 1) * (std::sqrt(h(j) * h(j) - rho * rho) - std::sqrt(h(j + 1) * h(j + 1) - rho * rho));
+        const double amu = std::sqrt(1.0 - (rho / h(1)) * (rho / h(1)));
+        zs(i) = g.ps(1) * omerf(g.switches, consts, amu * g.chpmn.sqchp, amu, g.chpmn.chpn) + sum +
+                (dxs(1) - g.ps(1)) * omerf(g.switches, consts, amu * g.chpmn.sqchx, amu, g.chpmn.chxn);
+    }
+    for (int i = 1; i <= lmax; ++i) zs(i) = std::log(zs(i));
+    FArray2<double, 4, nmax> cofx{};
+    splset(io, xs.all(), zs.all(), cofx.all(), lmax);
+    auto cubic = [&](int i, double x) {
+        const double a = xs(i + 1) - x, b = x - xs(i);
+        return cofx(1, i) * (a * a * a) + cofx(2, i) * (b * b * b) + cofx(3, i) * a + cofx(4, i) * b;
+    };
+    const auto& ttl = g.thkns.ttl;
+    trbeam(1) = 1.0;
+    int k = 2;
+    for (int i = 1; i <= lmax - 1 && k <= g.incp1; ++i) {
+        while (k <= g.incp1 && xs(i) < ttl(k) && ttl(k) <= xs(i + 1)) {
+            trbeam(k) = std::exp(-std::exp(cubic(i, ttl(k))));
+            ++k;
+        }
+    }
+    if (xs(lmax) < ttl(g.incp1)) trbeam(g.incp1) = std::exp(-std::exp(cubic(lmax - 1, ttl(g.incp1))));
+    fs = amuo * trbeam(g.incp1);
+}
+
+// With the sun at or above the horizon the beam is that of one ray at a time
+// to the last bit: the four rays summed together, the search for the model
+// levels' intervals and the treatment of the sun below the horizon change
+// nothing there. Shells of every subdivision, so that the rays of the last
+// group number one to four, and both Chapman evaluations.
+TEST(Firstz, AtOrAboveTheHorizonBitForBitTheSingleRayBeam) {
+    auto g = std::make_unique<test::Geometry>();
+    Io io;
+    test::example_atmosphere(*g, io);
+    test::wavelength(*g, io, test::coefray_312, test::coefo3_312);
+    for (int nsub = 1; nsub <= 6; ++nsub) {
+        g->lmax = 82;
+        g->contrl.nsub = nsub;
+        slant(g->h, g->ps, g->coftl, g->s, g->lmax, g->chpmn, g->atm_101, g->atmos, g->thkns, g->contrl,
+              g->switches, g->consts, io);
+        for (bool newomerf : {true, false}) {
+            g->switches.lusenewomerf = newomerf;
+            for (double sza : {0.0, 1e-4, 5.0, 30.0, 45.0, 60.0, 75.0, 85.0, 88.0, 89.0, 89.9, 90.0, -40.0}) {
+                const std::string what = "nsub " + std::to_string(nsub) + " new " + std::to_string(newomerf) +
+                                         " sza " + std::to_string(sza);
+                FArray1<double, nlev> expect{};
+                for (int k = 1; k <= nlev; ++k) expect(k) = std::numeric_limits<double>::quiet_NaN();
+                double fs = 0.0;
+                single_ray_beam(*g, sza, expect, fs);
+                beam(*g, io, sza);
+                for (int k = 1; k <= g->incp1; ++k) ASSERT_EQ(expect(k), g->trbeam(k)) << what << " level " << k;
+                ASSERT_EQ(fs, g->out.fs) << what;
+            }
+        }
+    }
 }
 
 // The interval of the spherical levels holding a depth, for depths above,
