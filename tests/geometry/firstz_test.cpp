@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -334,6 +335,9 @@ TEST(Firstz, DebugTablesWhenTheSwitchIsOne) {
         EXPECT_EQ(" sqchp,amu,chpn", lines[1].substr(0, 15));
         EXPECT_EQ(15u + 36u, lines[1].size());
         EXPECT_EQ(" sqchx,amu,chxn", lines[2].substr(0, 15));
+        EXPECT_EQ(" chpp chxx (h(i)-1.0)*r zs(i)/exp(xs(i)) omerf(dsqrt(h(i)/pscaleforg*0.5)*amuo,amuo,"
+                  "dsqrt(pi*(h(i)/pscaleforg*0.5)))",
+                  lines[3]);
         EXPECT_EQ(5u * 11u, lines[4].size());  // the five values of the first level
         EXPECT_EQ(" \t\t", lines[4 + 2 * lmax]);
         const std::string& last = lines[4 + 2 * lmax + 2 + lmax - 1];
@@ -341,6 +345,35 @@ TEST(Firstz, DebugTablesWhenTheSwitchIsOne) {
         EXPECT_EQ("  0.0000E+00", last.substr(60, 12)) << last;
         EXPECT_NE(std::string::npos, lines[4 + 3 * lmax + 2].find("firstz. fs"));
         EXPECT_EQ("   1  0.1000E+01", lines[4 + 3 * lmax + 4].substr(0, 16));
+    }
+}
+
+// The header of the debug table prints, for the ray's cosine at the top
+// level, that of the ray to level 1, |cos sza|: positive with the sun below
+// the horizon too, where the ray reaches the top level climbing out of its
+// tangent point.
+TEST(Firstz, DebugHeaderPrintsTheTopCosineOfTheRayToLevelOne) {
+    for (double sza : {30.0, 95.0}) {
+        test::ScratchDir dir;
+        auto g = std::make_unique<test::Geometry>();
+        std::ostringstream out, err;
+        Io io(out, err);
+        test::example_atmosphere(*g, io);
+        test::wavelength(*g, io, test::coefray_312, test::coefo3_312);
+        io.open(33, "dev_nul");
+        g->switches.jprint(7) = 1;
+        beam(*g, io, sza);
+        io.close(33);
+        const auto lines = test::file_lines("dev_nul");
+        ASSERT_GT(lines.size(), 3u);
+        auto header = [&](const char* name, double sq, double ch) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%15s%12.4E%12.4E%12.4E", name, sq, std::abs(std::cos(sza * g->consts.dtr)),
+                          ch);
+            return std::string(text);
+        };
+        EXPECT_EQ(header("sqchp,amu,chpn", g->chpmn.sqchp, g->chpmn.chpn), lines[1]) << sza;
+        EXPECT_EQ(header("sqchx,amu,chxn", g->chpmn.sqchx, g->chpmn.chxn), lines[2]) << sza;
     }
 }
 
