@@ -1,7 +1,8 @@
 // Cost of the spherical geometry of one wavelength on the example deck's
-// atmosphere: the shells, the direct beam of one solar zenith angle, and the
-// spherical line of sight with the kernel matrix for 9 view directions (with
-// the flat out-going beam on the same grid for comparison).
+// atmosphere: the shells, the direct beam of one solar zenith angle (the sun
+// high, low, and below the horizon), and the spherical line of sight with the
+// kernel matrix for 9 view directions (with the flat out-going beam on the
+// same grid for comparison).
 
 #include <benchmark/benchmark.h>
 
@@ -64,7 +65,7 @@ void BM_Firstz(benchmark::State& state) {
         benchmark::DoNotOptimize(g->trbeam(g->incp1));
     }
 }
-BENCHMARK(BM_Firstz)->Arg(30)->Arg(85)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Firstz)->Arg(30)->Arg(85)->Arg(95)->Unit(benchmark::kMicrosecond);
 
 void BM_Exponesph(benchmark::State& state) {
     auto g = example_wavelength();
