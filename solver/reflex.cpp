@@ -101,7 +101,10 @@ void reflex(int itmax, const Kmat& kmat, int incp1, ReflexRecords& rec) {
     const Eks& eks = rec.eks;
     const Thkns& thkns = rec.thkns;
     const bool record = rec.switches.write_iter_file;
-    History hist[2], sweep[2];
+    // The history starts at 0: with fewer than three sweeps the slots left
+    // unwritten are listed by the debug table, and must not show the sweeps
+    // of an earlier wavelength
+    History hist[2]{}, sweep[2];
     double cur[2][nlev], src[2][nlev];
 
     // First order: the isotropic ground source seen at each level, the

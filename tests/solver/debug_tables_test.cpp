@@ -117,3 +117,60 @@ TEST(SolverDebug, EachSwitchWritesItsTables) {
 
 }  // namespace
 }  // namespace veskal
+
+namespace veskal {
+namespace {
+
+// The level table of the surface problem lists the four history slots of
+// every level. With fewer than three sweeps only the slots written belong to
+// this wavelength; the others show 0, not the sweeps of an earlier
+// wavelength solved with more.
+TEST(SolverDebug, SurfaceProblemTableShowsNoStaleSweeps) {
+    test::ScratchDir dir;
+    auto run = std::make_unique<veskal::Run>();
+    std::ostringstream out, err;
+    Io io(out, err);
+    test::Scene sc;
+    sc.tau = 0.3;
+    sc.itmax = 3;
+    sc.scan = {30.0};
+    test::prepare(*run, io, sc);  // a wavelength with three sweeps fills every slot
+    io.open(33, "dev_nul");
+    run->switches.jprint(2) = 1;
+    for (int itmax : {1, 2}) {
+        run->in.itmax = itmax;
+        ReflexRecords rr = test::reflex_records(*run, io);
+        reflex(itmax, run->kmat, run->incp1, rr);
+    }
+    io.close(33);
+    const std::vector<std::string> lines = test::file_lines("dev_nul");
+    // Rows "(2x,i3,4e13.5,5x,4e13.5)": level, zst1 slots 1..4, zst2 slots 1..4
+    std::vector<std::size_t> titles;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("debug printout for evalrf") != std::string::npos) titles.push_back(i);
+    ASSERT_EQ(2u, titles.size());
+    int rows = 0;
+    for (int itmax : {1, 2}) {
+        const std::size_t at = titles[itmax - 1];
+        // The title, two empty lines and the column heading come first
+        ASSERT_LT(at + 3 + run->incp1, lines.size());
+        EXPECT_EQ(std::string(25, ' ') + "zst1(i=1,4)" + std::string(47, ' ') + "zst2(i=1,4)", lines[at + 3]);
+        for (int j = 1; j <= run->incp1; ++j) {
+            const std::string& row = lines[at + 3 + j];
+            ASSERT_EQ(5u + 8 * 13 + 5, row.size()) << row;
+            ASSERT_EQ(j, std::stoi(row.substr(2, 3))) << row;
+            for (int half = 0; half < 2; ++half) {
+                const std::size_t first = 5 + half * (4 * 13 + 5);
+                for (int slot = itmax + 1; slot <= 3; ++slot)
+                    EXPECT_EQ("  0.00000E+00", row.substr(first + (slot - 1) * 13, 13)) << "itmax " << itmax << " " << row;
+                // The closed value is the last sweep
+                EXPECT_EQ(row.substr(first + (itmax - 1) * 13, 13), row.substr(first + 3 * 13, 13)) << row;
+            }
+            ++rows;
+        }
+    }
+    EXPECT_EQ(2 * run->incp1, rows);
+}
+
+}  // namespace
+}  // namespace veskal
