@@ -41,6 +41,8 @@ namespace {
 // of the scalar loop to the last bit.
 typedef double Pair __attribute__((vector_size(16)));
 
+}  // namespace
+
 // One Jacobi sweep of the solar problem: Z(i) <- s0 I + sum_j K(i, j) Z(j)
 // with the symmetric 2x2 block K(i, j) = [[k1, k2], [k2, k3]] of the m = 0
 // kernels, and ej1, ej2 likewise with the scalar kernels k4, k5; every sum
@@ -97,6 +99,8 @@ void sweep_solar(const Kmat& kmat, const FArray1<double, nlev>& trbeam, int incp
         store(i, as12, as34, as56);
     }
 }
+
+namespace {
 
 void write_source_table(Io& io, std::string_view fmt, const History* h, int slot, int incp1) {
     RecordItems items;

@@ -59,6 +59,8 @@ Transmission transmission(const History& zst1, const History& zst2, int incp1, i
 // of the scalar sum it stands for, in the same order.
 typedef double Pair __attribute__((vector_size(16)));
 
+}  // namespace
+
 // One Jacobi sweep of the surface problem with the azimuth-independent block
 // [[k1, k2], [k2, k3]] of the kernels, sums over j ascending on the previous
 // sweep's values: zst1 += k1 zst1 + k2 zst2 and zst2 += k2 zst1 + k3 zst2 in
@@ -94,8 +96,6 @@ void sweep_surface(const Kmat& kmat, const double (&src)[2][nlev], int incp1, do
         cur[1][i - 1] = src[1][i - 1] + as[1];
     }
 }
-
-}  // namespace
 
 void reflex(int itmax, const Kmat& kmat, int incp1, ReflexRecords& rec) {
     const Eks& eks = rec.eks;
