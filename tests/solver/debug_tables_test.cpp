@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "solver/flat_atmosphere.h"
+#include "solver/intsum.h"
 #include "support/scratch.h"
 
 namespace veskal {
@@ -170,6 +171,92 @@ TEST(SolverDebug, SurfaceProblemTableShowsNoStaleSweeps) {
         }
     }
     EXPECT_EQ(2 * run->incp1, rows);
+}
+
+}  // namespace
+}  // namespace veskal
+
+namespace veskal {
+namespace {
+
+// The albedo combination's debug lines and its table of the black-surface
+// results, byte for byte as worked out from their format texts, for one scan
+// angle, azimuth and albedo with values exact in binary (no rounding ties).
+// The table ends with the text "(/ )", which ends two lines: the statement's
+// own and the one its slash begins.
+TEST(SolverDebug, AlbedoCombinationLinesAndTable) {
+    test::ScratchDir dir;
+    auto run = std::make_unique<veskal::Run>();
+    std::ostringstream out, err;
+    Io io(out, err);
+    iniclz(run->consts, run->es);
+    const double pi = run->consts.pi;
+    Contrl& c = run->contrl;
+    c.nscan = c.nazim = c.nalb = 1;
+    c.theta(1) = 30.0;
+    c.scan(1) = 45.0;
+    c.alb(1) = 0.5;
+    Out& o = run->out;
+    o.fs = 0.25;
+    o.gg = 0.125;
+    o.sb = 0.25;
+    o.qr(1) = 0.5;
+    o.tnstr(1) = 0.375;
+    o.tnstrl(1) = 0.25;
+    o.tnstrr(1) = 0.0625;
+    o.totint(1, 1) = 0.375;
+    o.ei0(1, 1) = 0.5 * pi;
+    o.ei1(1, 1) = -0.25 * pi;
+    o.ei2(1, 1) = 0.125 * pi;
+    run->crefdir.refdir(1) = 0.5;
+    run->buff3.eitl0(1, 1) = 0.25;
+    run->buff3.eitr0(1, 1) = 0.125;
+    run->buff3.eitu(1, 1) = 0.0625;
+    run->depolt.rhon = 0.0295;
+    run->depolt.ipol = 1;
+    run->switches.jprint(1) = 1;
+    io.open(33, "dev_nul");
+    EvalRecords rec = test::eval_records(*run, io);
+    intsum(1, rec);
+    io.close(33);
+    // tt = (tnstr + refdir)(gg + fs) = 0.328125, divided by pi 0.104445...
+    const std::string heading = "theta0theta   i0        i1        i2        t         sb        rho     ipol";
+    EXPECT_EQ("intsum...fs,gg,refdir,tnstr(j),tt,temp  0.2500  0.1250  0.5000  0.3750  0.3281  0.3047\n"
+              "intsum...eittl,eittr,eitu  0.34375  0.18359  0.06250\n"
+              "im,jaz,kalb,tnstrl,tnstrr,qr,ttl,ttr,eitotz,polz\n"
+              "   1   1   1  0.25000  0.06250  0.50000  0.18750  0.11719  0.52734 -0.32601\n" +
+                  heading + "\n\n" +
+                  "  30.  45.    0.50000  -0.25000   0.12500   0.10445   0.25000   0.02950   1\n\n\n",
+              test::slurp("dev_nul"));
+    // The ground's light per albedo and its part in the view direction
+    EXPECT_EQ(0.1875, run->totals.ttqr(1));
+    EXPECT_EQ(0.1640625, run->totals.ristar(1, 1));
+    EXPECT_EQ(0.5390625, run->totals.eitot(1, 1, 1));
+}
+
+// Without albedos only the table is written.
+TEST(SolverDebug, AlbedoCombinationWithoutAlbedosWritesOnlyTheTable) {
+    test::ScratchDir dir;
+    auto run = std::make_unique<veskal::Run>();
+    std::ostringstream out, err;
+    Io io(out, err);
+    iniclz(run->consts, run->es);
+    run->contrl.nscan = 2;
+    run->contrl.nazim = 1;
+    run->contrl.nalb = 0;
+    run->switches.jprint(1) = 1;
+    io.open(33, "dev_nul");
+    EvalRecords rec = test::eval_records(*run, io);
+    intsum(1, rec);
+    io.close(33);
+    const std::vector<std::string> lines = test::file_lines("dev_nul");
+    ASSERT_EQ(6u, lines.size());
+    EXPECT_EQ(0u, lines[0].rfind("theta0theta", 0));
+    EXPECT_EQ("", lines[1]);
+    EXPECT_EQ(0u, lines[2].rfind("   0.   0.", 0));
+    EXPECT_EQ(0u, lines[3].rfind("   0.   0.", 0));
+    EXPECT_EQ("", lines[4]);
+    EXPECT_EQ("", lines[5]);
 }
 
 }  // namespace
