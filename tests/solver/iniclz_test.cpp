@@ -28,6 +28,51 @@ TEST(Iniclz, HoldsTheConstantsAsWrittenAndTheRecurrenceFactors) {
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(factors[n - 1], es.es(n)) << n;
 }
 
+// Every held constant is the correctly rounded value of the formula it stands
+// for (so a mistyped digit shows), except sqrt2, held one unit in the last
+// place low; c3o4r2 is 0.75/sqrt(2) correctly rounded, one unit below what
+// 0.75/sqrt2 with the held sqrt2 would give.
+TEST(Iniclz, DerivedConstantsAreTheirFormulasAsHeld) {
+    Consts c{};
+    c.pio2 = c.r = c.rinv = c.c3o4r2 = c.pscaleforg = 0.0;  // values it must replace
+    Es es;
+    iniclz(c, es);
+    struct Case {
+        const char* name;
+        double held, literal, formula;
+        bool one_unit_low;
+    };
+    const Case cases[] = {
+        {"dtr", c.dtr, 0.017453292519444445, 3.1415926535 / 180.0, false},
+        {"dtr2", c.dtr2, 0.017453292519444445, 3.1415926535 / 180.0, false},
+        {"pio2", c.pio2, 1.57079632675, 3.1415926535 / 2.0, false},
+        {"r", c.r, 6378.145, 6378.145, false},
+        {"rinv", c.rinv, 0.00015678539763520585, 1.0 / 6378.145, false},
+        {"sqrt2", c.sqrt2, 1.414213562373095, std::sqrt(2.0), true},
+        {"c3o4r2", c.c3o4r2, 0.5303300858899106, 0.75 / std::sqrt(2.0), false},
+        {"c14o15", c.c14o15, 0.9333333333, 0.9333333333, false},
+        {"c28o15", c.c28o15, 1.8666666667, 1.8666666667, false},
+        {"pscaleforg", c.pscaleforg, 0.0010896585135646807, 6.95 / 6378.145, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(k.literal, k.held);
+        if (k.one_unit_low)
+            EXPECT_EQ(std::nextafter(k.formula, 0.0), k.held);
+        else
+            EXPECT_EQ(k.formula, k.held);
+    }
+    EXPECT_EQ(std::nextafter(0.75 / c.sqrt2, 0.0), c.c3o4r2);
+    // The tenth-decimal fractions are not 14/15 and 28/15
+    EXPECT_NEAR(14.0 / 15.0, c.c14o15, 5e-11);
+    EXPECT_NEAR(28.0 / 15.0, c.c28o15, 5e-11);
+    // Members that iniclz leaves at their initial values
+    EXPECT_EQ(6.022045e23, c.avogadro);
+    EXPECT_EQ(0.028964, c.airmolw);
+    EXPECT_EQ(9.80665, c.grav);
+    EXPECT_EQ(101325.0, c.p0pa);
+}
+
 // The weight of the polarising part of the depolarised Rayleigh phase matrix
 // is Delta = (1 - rho)/(1 + rho/2) (Hansen and Travis 1974, eq. 2.16), and the
 // factorised matrix keeps P11 normalised: q1 = 0.75 Delta, sdp = 1 + q.
