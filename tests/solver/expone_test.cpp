@@ -97,6 +97,44 @@ TEST_F(ExponeTest, SurfaceKernelsWeighTheDistanceToTheGround) {
     }
 }
 
+// Depolarised surface kernels: the m = 0 element (2q + 1) E_n + E_(n+2) and
+// delp (E_n - E_(n+2)), n = 2 for the flux and 1 for the actinic flux; with a
+// depolarisation factor of 0 they are the pure Rayleigh kernels up to the
+// last-digit difference of the two square roots of 2.
+TEST_F(ExponeTest, DepolarisedSurfaceKernels) {
+    constexpr double kSqrt2Rounding = 4e-16;
+    auto pure = std::make_unique<veskal::Run>();
+    auto run = std::make_unique<veskal::Run>();
+    Io io;
+    test::prepare(*pure, io, sc);
+    sc.ipol = 1;
+    sc.rhon = 0.0;
+    test::prepare(*run, io, sc);
+    const int n1 = run->incp1;
+    for (int j = 1; j <= n1; ++j) {
+        EXPECT_NEAR(pure->eks.ek4(j), run->eks.ek4(j), kSqrt2Rounding * pure->eks.ek4(j)) << j;
+        EXPECT_NEAR(pure->eks.ek5(j), run->eks.ek5(j), kSqrt2Rounding * pure->eks.ek5(j)) << j;
+        EXPECT_NEAR(pure->eks.ek6(j), run->eks.ek6(j), kSqrt2Rounding * pure->eks.ek6(j)) << j;
+        EXPECT_NEAR(pure->eks.ek7(j), run->eks.ek7(j), kSqrt2Rounding * pure->eks.ek7(j)) << j;
+    }
+    sc.rhon = 0.0295;
+    test::prepare(*run, io, sc);
+    const Depolt& d = run->depolt;
+    const auto& dtsp = run->thkns.dtsp;
+    for (int j : {1, 2, 100, n1 - 1, n1}) {
+        double e1 = 1.0, e2 = 1.0, e3 = 0.5, e4 = 1.0 / 3.0;  // at the surface itself
+        if (j < n1) {
+            Es es = run->es;
+            dexpk(run->thkns.tt(j), run->thkns.tt(n1), run->depolt, run->consts, es);
+            e1 = es.es(7), e2 = es.es(8), e3 = es.es(9), e4 = es.es(10);
+        }
+        EXPECT_EQ(((2.0 * d.q + 1.0) * e2 + e4) * dtsp(j), run->eks.ek4(j)) << j;
+        EXPECT_EQ(d.delp * (e2 - e4) * dtsp(j), run->eks.ek5(j)) << j;
+        EXPECT_EQ(((2.0 * d.q + 1.0) * e1 + e3) * dtsp(j), run->eks.ek6(j)) << j;
+        EXPECT_EQ(d.delp * (e1 - e3) * dtsp(j), run->eks.ek7(j)) << j;
+    }
+}
+
 // Attenuation weights: the trapezoid weight times the slant transmission to
 // the top, or to the ground when looking up; their sum over the levels is the
 // slant integral of the transmission in Rayleigh depth.
