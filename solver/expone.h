@@ -28,8 +28,9 @@ void expone(int incp, int incp1, int nscan, const Thkns& thkns, const Emm& emm,
             const Depolt& depolt, const Consts& consts, const Switches& switches, Es& es,
             Eks& eks, Kmat& kmat, Io& io);
 
-// The debug table of the surface kernels and the attenuation weights (title
-// "debug print out for " followed by `routine`), written to stream 33.
+// The debug table of the surface kernels and the attenuation weights,
+// written to stream 33; title_fmt is the format text of its first record
+// (the title naming the routine, the headings and two levels per line).
 void write_kernel_table(std::string_view title_fmt, int incp1, int nscan, const Eks& eks,
                         const Emm& emm, const Consts& consts, Io& io);
 
