@@ -249,6 +249,51 @@ TEST(Davaru, KeywordFileAndOptionsShapeTheRun) {
     EXPECT_EQ((std::vector<double>{0.0}), values<double>(recs[4]));
 }
 
+// The sweeps of each wavelength come from the deck's iteration table: band 1
+// serves every wavelength up to and including iter_wl(2), band b the ones
+// above iter_wl(b) up to and including iter_wl(b + 1); iter_wl(1) is never
+// consulted, the band only moves forward (so a database out of order keeps
+// the band of its largest wavelength so far), and entries past NUM_ITER hold
+// 12. The iteration file shows them: m = itmax + 2 evaluations per
+// wavelength, and the sb history of 1 + m reals.
+TEST(Davaru, IterationTableGivesEachWavelengthItsSweeps) {
+    struct Case {
+        const char* what;
+        const char* table;                 // NUM_ITER, band wavelengths, sweep counts
+        std::vector<const char*> rows;     // wavelengths of the database, in its order
+        std::vector<int> sweeps;           // of each wavelength, in table order
+    };
+    const std::vector<const char*> ascending = {"3000.0", "3001.0", "3002.0", "3003.0"};
+    const Case cases[] = {
+        {"no table: 12 sweeps", "0\n\n\n", ascending, {12, 12, 12, 12}},
+        {"one band, its wavelength never consulted; no sweep at all", "1\n9999\n0\n", ascending, {0, 0, 0, 0}},
+        {"a wavelength equal to a band's start belongs to the band before", "3\n9999 3001 3002\n1 2 3\n",
+         ascending, {1, 1, 2, 3}},
+        {"the band never moves back", "3\n9999 3001 3002\n1 2 3\n", {"3000.0", "3003.0", "3001.0", "3002.0"},
+         {1, 3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDir dir;
+        std::string deck = small_deck;
+        deck.replace(deck.find("3001 3002"), 9, "3000 3003");
+        deck.replace(deck.find("1\n3000\n4\n"), 9, c.table);
+        test::spit("PROF", deck);
+        std::string db = "lambda c0 c1 c2 tau rho\n";
+        for (const char* w : c.rows) db += std::string(w) + " 1 0 0 1.2 0.03\n";
+        test::spit("coe.dat", db);
+        test::spit("ENV", test::flat_env);
+        ASSERT_EQ(0, test::run_program("-t iter.dat"));
+        const std::vector<std::string> recs = records(test::slurp("iter.dat"));
+        ASSERT_EQ(5u + 4u * (2u + 2u), recs.size());
+        for (std::size_t i = 0; i < 4; ++i) {
+            const int m = c.sweeps[i] + 2;
+            EXPECT_EQ((std::vector<std::int32_t>{m}), values<std::int32_t>(recs[5 + 4 * i])) << "wavelength " << i + 1;
+            EXPECT_EQ(std::size_t(1 + m), values<double>(recs[6 + 4 * i]).size()) << "wavelength " << i + 1;
+        }
+    }
+}
+
 TEST(Davaru, DebugFileOnlyWhenADebugTableIsOn) {
     test::ScratchDir dir;
     test::spit("coe.dat", small_db);
