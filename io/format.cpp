@@ -457,17 +457,30 @@ const char* kind_name(OutItem::Kind k) {
 }
 
 std::string describe(const Node& n) {
+    // The descriptor as a format text writes it: its letter, then w, .d and Ee
+    // where it has them. Built by appending (GCC 12 warns falsely on
+    // "literal" + std::string under optimisation).
     std::string s;
+    auto num = [&s](int v) { s.append(std::to_string(v)); };
     switch (n.op) {
-    case Node::Op::I: s = "I" + std::to_string(n.w); break;
-    case Node::Op::F: s = "F" + std::to_string(n.w) + "." + std::to_string(n.d); break;
+    case Node::Op::I: s = "I"; num(n.w); break;
+    case Node::Op::F: s = "F"; num(n.w); s += '.'; num(n.d); break;
     case Node::Op::E:
     case Node::Op::D:
-        s = (n.op == Node::Op::E ? "E" : "D") + std::to_string(n.w) + "." + std::to_string(n.d);
-        if (n.e) s += "E" + std::to_string(n.e);
+        s = n.op == Node::Op::E ? "E" : "D";
+        num(n.w);
+        s += '.';
+        num(n.d);
+        if (n.e) {
+            s += 'E';
+            num(n.e);
+        }
         break;
-    case Node::Op::A: s = n.w ? "A" + std::to_string(n.w) : "A"; break;
-    case Node::Op::L: s = "L" + std::to_string(n.w); break;
+    case Node::Op::A:
+        s = "A";
+        if (n.w) num(n.w);
+        break;
+    case Node::Op::L: s = "L"; num(n.w); break;
     default: break;
     }
     return s;
