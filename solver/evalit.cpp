@@ -271,8 +271,10 @@ void evalit(History* z, int isza, int incp1, EvalRecords& rec) {
     // debug tables are a reason of their own: without it they would list the
     // reflected and total intensities of no angle at all (zeros, or those of
     // an earlier run state) whenever the summary and iteration files are off.
-    if (rec.switches.jprint(9) == 1 || rec.switches.write_iter_file || rec.switches.jprint(8) == 1) {
-        intsum(isza, rec);
+    // Formed for the debug tables alone, it writes no debug lines of its own.
+    const bool wanted = rec.switches.jprint(9) == 1 || rec.switches.write_iter_file;
+    if (wanted || rec.switches.jprint(8) == 1) {
+        intsum(isza, rec, wanted);
         if (rec.switches.jprint(9) == 1) sumry(rec.io, isza, rec.atmos, rec.contrl, rec.buff4);
     }
     // HOOK: the contribution functions, contrb(z, isza, incp1), are computed

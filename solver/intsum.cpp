@@ -4,13 +4,13 @@
 
 namespace veskal {
 
-void intsum(int isza, EvalRecords& rec) {
+void intsum(int isza, EvalRecords& rec, bool write_debug) {
     const Contrl& contrl = rec.contrl;
     const Out& out = rec.out;
     const auto& refdir = rec.crefdir.refdir;
     Totals& tot = rec.totals;
     Buff4& b4 = rec.buff4;
-    const bool dbg = rec.switches.jprint(1) == 1;
+    const bool dbg = write_debug && rec.switches.jprint(1) == 1;
     Io& io = rec.io;
 
     // The light reaching the ground, direct (fs) and diffuse (gg), reflected

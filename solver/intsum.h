@@ -7,7 +7,8 @@ namespace veskal {
 
 // Adds a Lambert ground of each albedo of contrl to the black-surface results
 // of the solar zenith angle isza: buff4 (I_l, I_r, their sum, the signed
-// degree of polarisation) and totals.
-void intsum(int isza, EvalRecords& rec);
+// degree of polarisation) and totals. Its debug lines (jprint(1)) are written
+// only when `write_debug` is set.
+void intsum(int isza, EvalRecords& rec, bool write_debug = true);
 
 }  // namespace veskal

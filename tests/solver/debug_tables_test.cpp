@@ -100,6 +100,13 @@ TEST(SolverDebug, EachSwitchWritesItsTables) {
         EXPECT_EQ(0, count_prefix(o.debug, "sub eva1pol"));
     }
     {
+        // The albedo combination formed only for the angle's tables (jprint 8,
+        // no summary or iteration file) writes no debug lines of its own
+        const Output o = run_with({1, 8}, 2);
+        ASSERT_NE(o.debug.size(), index_of(o.debug, "debug print out from evalit"));
+        EXPECT_EQ(0, count_prefix(o.debug, "intsum..."));
+    }
+    {
         // Sweep evaluations: first order, 13 sweeps, the closed one
         const int itmax = 13;
         const Output o = run_with({4}, itmax);
