@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numerics/span1.h"
+#include "numerics/spline.h"
 
 namespace veskal {
 
@@ -29,25 +30,15 @@ void splint2(Io& io, std::span<const double> xas, std::span<const double> yas, s
     // Fewer than two points bracket nothing: the zero-width interval's stop.
     if (n < 2) bad_xa(io);
 
-    // Bracket x by bisection, for ascending or descending abscissae. A probed
-    // knot hit exactly gives its ordinate as it stands; its derivative comes
-    // from the interval that starts there.
-    int lo = 1, hi = n;
-    bool hit = false;
-    const bool ascending = xa(n) > xa(1);
-    while (hi - lo > 1) {
-        const int k = (hi + lo) / 2;
-        if (xa(k) == x) {
-            lo = k;
-            hi = k + 1;
-            hit = true;
-            break;
-        }
-        const bool above = xa(k) > x;
-        if (ascending ? above : !above)
-            hi = k;
-        else
-            lo = k;
+    // Bracket x by the bisection of splint. A probed knot hit exactly gives
+    // its ordinate as it stands; its derivative comes from the interval that
+    // starts there.
+    int lo, hi;
+    const int k = splint_bracket(xas, n, x, lo, hi);
+    const bool hit = k != 0;
+    if (hit) {
+        lo = k;
+        hi = k + 1;
     }
 
     const bool lnx = log_abscissa(code), lny = log_ordinate(code);

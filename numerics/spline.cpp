@@ -109,6 +109,23 @@ void spline(Io& io, std::span<const double> xs, std::span<const double> ys, int 
     for (int k = n - 1; k >= 1; --k) y2(k) = y2(k) * y2(k + 1) + u(k);
 }
 
+int splint_bracket(std::span<const double> xas, int n, double x, int& lo, int& hi) {
+    const Span1<const double> xa(xas);
+    lo = 1;
+    hi = n;
+    const bool ascending = xa(n) > xa(1);
+    while (hi - lo > 1) {
+        const int k = (hi + lo) / 2;
+        if (xa(k) == x) return k;
+        const bool above = xa(k) > x;
+        if (ascending ? above : !above)
+            hi = k;
+        else
+            lo = k;
+    }
+    return 0;
+}
+
 void splint(Io& io, std::span<const double> xas, std::span<const double> yas, std::span<const double> y2as, int n,
             double x, double& y, int code) {
     const Span1<const double> xa(xas), ya(yas), y2a(y2as);
@@ -121,21 +138,12 @@ void splint(Io& io, std::span<const double> xas, std::span<const double> yas, st
         stop(io, 1);
     }
 
-    // Bracket x by bisection, for ascending or descending abscissae; a probed
-    // knot hit exactly gives its ordinate as it stands.
-    int lo = 1, hi = n;
-    const bool ascending = xa(n) > xa(1);
-    while (hi - lo > 1) {
-        const int k = (hi + lo) / 2;
-        if (xa(k) == x) {
-            y = ya(k);
-            return;
-        }
-        const bool above = xa(k) > x;
-        if (ascending ? above : !above)
-            hi = k;
-        else
-            lo = k;
+    // Bracket x by bisection; a probed knot hit exactly gives its ordinate as
+    // it stands.
+    int lo, hi;
+    if (const int k = splint_bracket(xas, n, x, lo, hi)) {
+        y = ya(k);
+        return;
     }
 
     const bool lnx = log_abscissa(code), lny = log_ordinate(code);

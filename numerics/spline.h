@@ -42,6 +42,14 @@ void spline(Io& io, std::span<const double> x, std::span<const double> y, int n,
 void splint(Io& io, std::span<const double> xa, std::span<const double> ya, std::span<const double> y2a, int n,
             double x, double& y, int code);
 
+// The bisection of `splint`, shared with the evaluations that also need the
+// slope: brackets x in xa(1..n) (n >= 2), ascending when xa(n) > xa(1), else
+// descending, between lo and hi = lo + 1 (the end interval when x lies
+// outside the table). Returns k when a probed knot xa(k) equals x exactly
+// (lo and hi then hold the bracket reached so far), else 0; the end points
+// are never probed.
+int splint_bracket(std::span<const double> xa, int n, double x, int& lo, int& hi);
+
 // Not-a-knot cubic spline of the table (third derivative continuous at x(2)
 // and x(n-1)) as four coefficients per interval, interval i in
 // c(4i-3) .. c(4i), i = 1 .. n-1; for t between x(i) and x(i+1):
