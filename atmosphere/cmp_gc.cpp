@@ -78,13 +78,22 @@ void cmp_gc(Io& io, Atm101& atm_101, const Switches& switches, const Consts& con
     }
 }
 
-double interp_gc(Io& io, Atm101& atm_101, double p) {
+void set_gc_spline(Io& io, Atm101& atm_101) {
     int code = 0;
     spline(io, atm_101.p_101lg.all(), atm_101.gc_factor.all(), nlev101, natural_end, natural_end,
            atm_101.d2_101.all(), code);
+}
+
+double gc_spline_value(Io& io, const Atm101& atm_101, double p) {
+    // Code 0 (natural spline in ln p, the factor itself) has no fallback
     double f;
-    splint(io, atm_101.p_101lg.all(), atm_101.gc_factor.all(), atm_101.d2_101.all(), nlev101, std::log(p), f, code);
+    splint(io, atm_101.p_101lg.all(), atm_101.gc_factor.all(), atm_101.d2_101.all(), nlev101, std::log(p), f, 0);
     return f;
+}
+
+double interp_gc(Io& io, Atm101& atm_101, double p) {
+    set_gc_spline(io, atm_101);
+    return gc_spline_value(io, atm_101, p);
 }
 
 }  // namespace veskal

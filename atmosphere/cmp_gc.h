@@ -18,6 +18,12 @@ void cmp_gc(Io& io, Atm101& atm_101, const Switches& switches, const Consts& con
 // against ln p, built in the work column d2_101 on every call.
 double interp_gc(Io& io, Atm101& atm_101, double p);
 
+// The two steps of interp_gc, for a caller that needs the factor at many
+// pressures in a row: the spline into d2_101 once, then its value at each
+// pressure (the same values as interp_gc, while d2_101 is left alone).
+void set_gc_spline(Io& io, Atm101& atm_101);
+double gc_spline_value(Io& io, const Atm101& atm_101, double p);
+
 // F = (1 + k (c - u) + k)^2 + k^2 with k = H/R. For z = H (c - ln p) and
 // p = e^u, p F is an antiderivative in p of (1 + z/R)^2.
 double introvrzprsqr(double c, double u, double R, double H);

@@ -132,6 +132,10 @@ void opthik(Io& io, Thkns& thkns, const Atmos& atmos, Atm101& atm_101, Cgas2& cg
     thkns.tt(1) = 0.0;
     thkns.tts(1) = 0.0;
     thkns.plev(1) = 0.0;
+    // The tabulated gravity factor's spline is the same at every model level:
+    // built once here rather than once per level
+    const bool tabulated_gravity = !switches.lv7tab && gc_type >= 2;
+    if (tabulated_gravity) set_gc_spline(io, atm_101);
     for (int i = 2; i <= nlev; ++i) {
         const double x = double(nlev - i);
         const double u = grid_a * x * (1.0 + grid_b * x);
@@ -142,7 +146,7 @@ void opthik(Io& io, Thkns& thkns, const Atmos& atmos, Atm101& atm_101, Cgas2& cg
             if (gc_type == 1)
                 lnf = std::log(gravity_closed_form(consts, u));
             else
-                lnf = std::log(interp_gc(io, atm_101, thkns.plev(i)));
+                lnf = std::log(gc_spline_value(io, atm_101, thkns.plev(i)));
         }
         const double s = lncoefray + u + lnf;
         thkns.tts(i) = std::exp(s);
