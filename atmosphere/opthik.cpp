@@ -228,11 +228,20 @@ void dtaus(Io& io, Thkns& thkns, Atmos& atmos, Contrl& contrl, Atm101& atm_101, 
     atmos.ttsfc = thkns.tt(incp1);
     thkns.tts(incp1) = ts;
 
-    // Weights of the surface level and of the level above it
+    // Weights of the surface level and of the level above it. A surface cut
+    // at level 2 leaves the top level only the half interval down to the
+    // surface: its weight from the uncut grid would count the half interval
+    // to the old level 2 as well, and the weights would no longer add up to
+    // the surface Rayleigh depth.
     const double h = (thkns.tts(incp1) - thkns.tts(incp)) / 2.0;
     thkns.dtts(incp1) = h;
     thkns.dtsp(incp1) = h;
-    thkns.dtsp(incp) = h + thkns.dtts(incp);
+    if (incp >= 2) {
+        thkns.dtsp(incp) = h + thkns.dtts(incp);
+    } else {
+        thkns.dtsp(1) = h;
+        thkns.dtts(1) = h;
+    }
 
     // Absorption depth at the surface per atm-cm of ozone above it; without
     // ozone above the surface there is nothing to divide by, and the driver's

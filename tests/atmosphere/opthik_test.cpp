@@ -179,10 +179,14 @@ TEST(Opthik, OzoneDepthIntegratesTheCoefficientOverTheColumn) {
 }
 
 // The quadrature weights of the levels down to the surface add up to the
-// surface Rayleigh depth coefray pnot f(pnot), wherever the surface lies.
+// surface Rayleigh depth coefray pnot f(pnot), wherever the surface lies:
+// also when it cuts the grid at level 2, above the first model level below
+// the top (5e-6 atm) or a rounding error below it (the next double above its
+// pressure, where the Rayleigh depths of the two compare either way).
 TEST(Dtaus, TrapezoidWeightsAddUpToTheSurfaceRayleighDepth) {
+    const double just_below_level_2 = std::nextafter(model_pressure(2), 1.0);
     for (int gc_type : {0, 1}) {
-        for (double pnot : {1.0, 0.8, 0.5, 0.0123, 1e-4}) {
+        for (double pnot : {1.0, 0.8, 0.5, 0.0123, 1e-4, just_below_level_2, 5e-6}) {
             Depths d(gc_type, pnot);
             d.wavelength(0.6, 1.2);
             double sum = 0.0;
