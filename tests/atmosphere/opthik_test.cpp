@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -112,6 +113,105 @@ TEST(Opthik, WithoutAbsorptionTotalIsRayleighAndScalesWithTheCoefficient) {
                 EXPECT_NEAR(0.0, one.r->contrl.coefabs * one.r->xpnot, spline_rounding * ts) << what;
             }
         }
+    }
+}
+
+// Mean of (1 + z/r)^2 over the column above p for z = -6.95 ln p:
+// (1 + aL)^2 + 2a (1 + aL) + 2a^2, a = 6.95/r, L = -ln p.
+double fixed_law_gravity(double p) {
+    const double L = -std::log(p);
+    return (1.0 + h_over_r * L) * (1.0 + h_over_r * L) + 2.0 * h_over_r * (1.0 + h_over_r * L) +
+           2.0 * h_over_r * h_over_r;
+}
+
+// The Rayleigh depth carries the gravity factor of each correction, on the
+// profile levels and on the model grid: none (gc_type 0), the closed form in
+// ln p (1), and the column mean of (1 + z/r)^2 for z = -6.95 ln p (4, and 3
+// normalised at 1 atm), which the model grid takes from the spline of the
+// tabulated factor.
+TEST(Opthik, RayleighDepthCarriesTheGravityFactorOfEachType) {
+    // The natural ends of the factor's spline against a law whose curvature
+    // in ln p is 2 (6.95/r)^2: the interpolated factor is off by about 1e-9
+    constexpr double spline_ends = 1e-8;
+    struct Case {
+        int gc_type;
+        double (*f)(double p);
+        double tolerance;
+    };
+    const Case cases[] = {
+        {0, [](double) { return 1.0; }, rounding},
+        {1, closed_form_gravity, rounding},
+        {4, fixed_law_gravity, spline_ends},
+        {3, [](double p) { return fixed_law_gravity(p) / fixed_law_gravity(1.0); }, spline_ends},
+    };
+    const double coefray = 0.45;
+    for (const Case& c : cases) {
+        Depths d(c.gc_type, 0.8);
+        d.wavelength(coefray);
+        const Thkns& th = d.r->thkns;
+        const Atm101& a = d.r->atm_101;
+        for (int i = 1; i <= 101; ++i) {
+            const double want = coefray * a.p_101(i) * c.f(a.p_101(i));
+            EXPECT_NEAR(want, std::exp(th.tsl(i)), 10.0 * rounding * want) << "gc_type " << c.gc_type << " level " << i;
+        }
+        for (int i = 2; i <= 202; ++i) {
+            if (i == d.r->incp1) continue;  // the surface, below
+            const double want = coefray * model_pressure(i) * c.f(model_pressure(i));
+            EXPECT_NEAR(want, th.tts(i), c.tolerance * want) << "gc_type " << c.gc_type << " level " << i;
+        }
+        const double ts = coefray * 0.8 * c.f(0.8);
+        EXPECT_NEAR(ts, th.tts(d.r->incp1), c.tolerance * ts) << "gc_type " << c.gc_type;
+    }
+}
+
+// With lv7tab the profile levels sit at exp((i-101) 0.11512925636526188) atm,
+// close to 10^((i-101)/20) (the step is ln 10/20 to eight digits), rather
+// than at the single-precision table pressures, still with their gravity
+// factors; the model grid carries no gravity factor.
+TEST(Opthik, Lv7tabTakesTheDecadePressuresAndNoGravityOnTheModelGrid) {
+    Depths d(2);
+    d.r->switches.lv7tab = true;
+    const double coefray = 0.45;
+    d.opthik(coefray);
+    const Thkns& th = d.r->thkns;
+    const Atm101& a = d.r->atm_101;
+    for (int i = 1; i <= 101; ++i) {
+        const double p = std::pow(10.0, double(i - 101) / 20.0);
+        EXPECT_NEAR(p, d.r->p(i), 2e-7 * p) << "level " << i;
+        EXPECT_EQ(std::exp(double(i - 101) * 0.11512925636526188), d.r->p(i)) << "level " << i;
+        const double want = coefray * d.r->p(i) * a.gc_factor(i);
+        EXPECT_NEAR(want, std::exp(th.tsl(i)), 10.0 * rounding * want) << "level " << i;
+    }
+    EXPECT_NE(a.p_101(81), d.r->p(81));  // 0.1 in double, not in single precision
+    for (int i = 2; i <= 202; ++i)
+        EXPECT_NEAR(coefray * model_pressure(i), th.tts(i), rounding * th.tts(i)) << "level " << i;
+}
+
+// Without lcspline the model grid takes Akima's interpolation with the
+// overshoot bound. An ozone column that grows by half at two levels out of
+// three, in an atmosphere whose depth is nearly all ozone, leaves nearly flat
+// profile intervals between steep ones, where Akima's cubic swings beyond
+// both ends; bounded, every level's ln depth lies between those of the two
+// profile levels around it.
+TEST(Opthik, AkimaPathStaysBetweenTheDepthsOfItsProfileInterval) {
+    Depths d(0);
+    d.r->switches.lcspline = false;
+    double column = 1e-4;  // atm-cm
+    for (int i = 1; i <= 101; ++i) {
+        if (i % 3 != 0) column *= 1.5;
+        d.r->atm_101.x_101(i) = column;
+    }
+    d.wavelength(0.01, 20.0);
+    const Thkns& th = d.r->thkns;
+    for (int i = 2; i <= 202; ++i) {
+        if (i == d.r->incp1) continue;
+        const double s = std::log(th.tts(i));
+        int j = 2;
+        while (j < 101 && s > th.tsl(j)) ++j;
+        const double lo = std::min(d.r->tl(j - 1), d.r->tl(j)), hi = std::max(d.r->tl(j - 1), d.r->tl(j));
+        EXPECT_GE(th.ttl(i), lo - rounding) << "level " << i;
+        EXPECT_LE(th.ttl(i), hi + rounding) << "level " << i;
+        EXPECT_EQ(std::exp(th.ttl(i)), th.tt(i)) << "level " << i;
     }
 }
 

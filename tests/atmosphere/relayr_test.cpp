@@ -160,6 +160,56 @@ TEST(Relayr, LayerTemperaturesComeBackFromTheAltitudeSpline) {
     }
 }
 
+// The altitude spline starts at the ground with the hydrostatic slope of the
+// deck's surface temperature, so the 1-atm level (the lowest layer level, at
+// altitude 0) takes that temperature; lv7tab makes that end natural instead
+// (zero curvature) and changes nothing but the altitudes and temperatures.
+TEST(Relayr, GroundEndOfTheAltitudeSplineAndLv7tab) {
+    Built hydrostatic_end, natural_end;
+    for (Built* b : {&hydrostatic_end, &natural_end}) test::set_example_layers(b->run->input);
+    natural_end.run->switches.lv7tab = true;
+    hydrostatic_end.relayr(1.0);
+    natural_end.relayr(1.0);
+    const Atm101& a = hydrostatic_end.run->atm_101;
+    const Atm101& v7 = natural_end.run->atm_101;
+    const double t_sfc = hydrostatic_end.run->input.temp(17);
+
+    EXPECT_NEAR(t_sfc, a.t_101(101), spline_rounding * t_sfc);
+    EXPECT_NE(0.0, hydrostatic_end.run->atm_11.d2z11(1));
+    EXPECT_EQ(0.0, natural_end.run->atm_11.d2z11(1));
+    EXPECT_GT(std::fabs(v7.t_101(101) - t_sfc), 0.1);
+
+    for (int i = 1; i <= 101; ++i) {
+        EXPECT_EQ(a.p_101(i), v7.p_101(i)) << "level " << i;
+        EXPECT_EQ(a.x_101(i), v7.x_101(i)) << "level " << i;
+    }
+    for (int i = 1; i <= 82; ++i) EXPECT_EQ(a.pshold(i), v7.pshold(i)) << "km " << i - 1;
+    for (int i = 1; i <= 11; ++i) EXPECT_EQ(hydrostatic_end.run->atm_11.z11(i), natural_end.run->atm_11.z11(i));
+    EXPECT_EQ(0.0, v7.z_101(101));
+    EXPECT_NE(a.z_101(60), v7.z_101(60));
+}
+
+// The print switch of the profile builder: its own tables and lines need
+// jprint(6) = 1, the altitude and gravity-factor rows any nonzero value.
+TEST(Relayr, PrintSwitchOtherThanOneGivesOnlyTheAltitudeAndGravityRows) {
+    test::ScratchDir dir;
+    Built b;
+    test::set_example_layers(b.run->input);
+    for (int k = 1; k <= 10; ++k) b.run->switches.jprint(k) = 0;
+    b.run->switches.jprint(6) = 2;
+    b.run->switches.lwgttmp = true;  // its table too needs jprint(6) = 1
+    b.io.open(33, "dev_nul");
+    b.relayr(1.0);
+    b.io.close(33);
+    const auto lines = test::file_lines("dev_nul");
+    ASSERT_EQ(2u + 101u + 101u, lines.size());
+    EXPECT_EQ("tfromzp. ", lines[0]);
+    EXPECT_EQ("  p_101lg(i) exp(p_101lg(i)) z2 t_101(i)", lines[1]);
+    for (std::size_t k = 2; k < 2 + 101; ++k) EXPECT_EQ(48u, lines[k].size()) << lines[k];
+    for (std::size_t k = 2 + 101; k < lines.size(); ++k) EXPECT_EQ(0u, lines[k].find("  cmp_gc. gc_factor ")) << k;
+    EXPECT_EQ("", b.out.str());
+}
+
 // Above the top layer level (2^-10 atm) the temperature is a straight line
 // in ln p whose mean from the top level to 81 km is the top layer's
 // temperature, and each level's altitude is the level below's plus the
