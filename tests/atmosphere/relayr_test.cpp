@@ -124,6 +124,12 @@ TEST(Relayr, ExampleDeckAtOneAtmosphere) {
     for (int i = 1; i <= 82; ++i) EXPECT_EQ(double(i - 1), a.hhold(i));
     EXPECT_NEAR(1.0, a.pshold(1), rounding);
     for (int i = 1; i <= 81; ++i) EXPECT_GT(a.pshold(i), a.pshold(i + 1)) << "km " << i - 1;
+    // Above the top layer level (48.25 km) ln p falls on in altitude with the
+    // step between the two whole kilometres below it, 47 and 48 km
+    const double top_step = std::log(a.pshold(49) / a.pshold(48));
+    for (int i = 49; i <= 81; ++i)
+        EXPECT_NEAR(top_step, std::log(a.pshold(i + 1) / a.pshold(i)), 1e-12) << "km " << i - 1;
+    EXPECT_GT(std::fabs(std::log(a.pshold(48) / a.pshold(47)) - top_step), 1e-6);
     EXPECT_TRUE(b.run->atm_11.lsplset);
     EXPECT_TRUE(b.out.str().empty()) << b.out.str();
 }
