@@ -36,6 +36,11 @@ double cubic(const FArray2<double, 4, nmax>& coftl, const Thkns& thkns, int j, d
 
 }  // namespace
 
+double model_grid_lnp(int i) {
+    const double x = double(nlev - i);
+    return grid_a * x * (1.0 + grid_b * x);
+}
+
 void opthik(Io& io, Thkns& thkns, const Atmos& atmos, Atm101& atm_101, Cgas2& cgas2, const Switches& switches,
             const Consts& consts, FArray1<double, nlev101>& p, FArray1<double, nlev101>& t,
             FArray1<double, nlev101>& tl, FArray2<double, 4, nmax>& coftl, double tzero,
@@ -137,8 +142,7 @@ void opthik(Io& io, Thkns& thkns, const Atmos& atmos, Atm101& atm_101, Cgas2& cg
     const bool tabulated_gravity = !switches.lv7tab && gc_type >= 2;
     if (tabulated_gravity) set_gc_spline(io, atm_101);
     for (int i = 2; i <= nlev; ++i) {
-        const double x = double(nlev - i);
-        const double u = grid_a * x * (1.0 + grid_b * x);
+        const double u = model_grid_lnp(i);
         thkns.plev(i) = std::exp(u);
 
         double lnf = 0.0;

@@ -12,6 +12,11 @@
 
 namespace veskal {
 
+// ln p (p in atm) of level i (2..202) of the model grid:
+// -0.0034219 x (1 + 0.067056 x), x = 202 - i, coefficients held in single
+// precision; level 202 lies at 1 atm, level 1 is the top (p = 0).
+double model_grid_lnp(int i);
+
 // Vertical optical depths of the current wavelength. On the 101 profile
 // levels: pressure p (atm), total depth t (Rayleigh with the gravity factor,
 // temperature-dependent ozone absorption, further gases), tl = ln t, and

@@ -4,8 +4,9 @@
 #include <span>
 #include <string>
 
-#include "farray.h"
+#include "atmosphere/opthik.h"
 #include "driver/rdcmdln.h"
+#include "farray.h"
 #include "ftext.h"
 #include "parameter.h"
 
@@ -64,13 +65,12 @@ void read_reversed(Io& io, A& dest, int n) {
 
 }  // namespace
 
-double plev2() {
-    // The model grid: plev(i) = exp(u), u = -0.0034219 x (1 + 0.067056 x),
-    // x = 202 - i, constants held in single precision as the optical-depth
-    // routine holds them. Level 2 is x = 200.
-    const double x = 200.0;
-    const double u = double(-0.0034219f) * x * (1.0 + double(0.067056f) * x);
-    return std::exp(u);
+double min_surface_pressure() {
+    // The surface must lie below model level 2. The cut of the grid compares
+    // Rayleigh depths that have been through exp and log, so a surface within
+    // rounding of level 2 could still be taken as lying on it: keep a margin
+    // far below any pressure a run would ask for.
+    return std::exp(model_grid_lnp(2)) * (1.0 + 1e-9);
 }
 
 void chkpar(Io& io, int& value, int limit, std::string_view name) {
@@ -100,9 +100,9 @@ void readin(Io& io, Input& inp, Inchr& inchr, Contrl& contrl, Switches& sw, Depo
     // The model grid is cut at the surface; a surface at or above its second
     // level leaves fewer than three levels (top, one level, surface), on which
     // the quadrature weights and the logarithmic interpolation break down.
-    if (!(inp.PRES > plev2())) {
+    if (!(inp.PRES > min_surface_pressure())) {
         reject(io, "readin. PRES =", inp.PRES, "atm leaves fewer than three model levels:",
-               " the surface pressure must exceed", plev2(), "atm.");
+               " the surface pressure must exceed", min_surface_pressure(), "atm.");
     }
 
     // Solar zenith angles

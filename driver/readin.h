@@ -33,9 +33,9 @@ void readin(Io& io, Input& input, Inchr& inchr, Contrl& contrl, Switches& switch
 // to the limit. There is no lower limit.
 void chkpar(Io& io, int& value, int limit, std::string_view name);
 
-// Pressure (atm) of the highest model level below the top of the model grid.
-// The ground must lie below it so that the grid keeps at least three levels:
-// the top, this level and the surface.
-double plev2();
+// Lowest surface pressure (atm) a deck may give: just below it the ground
+// would lie on the highest model level below the top, leaving fewer than
+// three levels (the top, that level and the surface).
+double min_surface_pressure();
 
 }  // namespace veskal

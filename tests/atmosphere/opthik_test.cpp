@@ -11,6 +11,7 @@
 
 #include "atmosphere/layers.h"
 #include "atmosphere/relayr.h"
+#include "driver/readin.h"
 #include "support/scratch.h"
 
 namespace veskal {
@@ -296,6 +297,22 @@ TEST(Dtaus, TrapezoidWeightsAddUpToTheSurfaceRayleighDepth) {
             EXPECT_NEAR(ts, d.r->thkns.tts(d.r->incp1), rounding * ts) << "gc_type " << gc_type << " pnot " << pnot;
         }
     }
+}
+
+// Every surface pressure the deck reader accepts leaves the model grid at
+// least three levels (the top, one level, the surface), for every gravity
+// correction: also the lowest ones, within rounding of the second level.
+TEST(Dtaus, EverySurfaceTheDeckAcceptsKeepsThreeLevels) {
+    const double lowest = std::nextafter(min_surface_pressure(), 1.0);
+    for (int gc_type = 0; gc_type <= 4; ++gc_type) {
+        for (double pnot : {lowest, lowest * (1.0 + 1e-12), lowest * (1.0 + 1e-6), 1e-4}) {
+            Depths d(gc_type, pnot);
+            d.wavelength(0.6, 1.2);
+            EXPECT_GE(d.r->incp1, 3) << "gc_type " << gc_type << " pnot " << pnot;
+        }
+    }
+    // The model level the bound keeps clear of lies within it
+    EXPECT_LT(model_pressure(2), min_surface_pressure());
 }
 
 // The surface takes the place of the first model level at or below it; the

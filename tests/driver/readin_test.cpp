@@ -467,7 +467,7 @@ TEST(Readin, SunBelowTheHorizonIsRejectedForTheFlatBeam) {
 // The model grid keeps at least three levels only when the surface lies
 // below its second level, 5.2e-5 atm (about 70 km up).
 TEST(Readin, SurfaceAboveTheModelGridIsRejected) {
-    EXPECT_NEAR(5.208e-5, plev2(), 1e-8);
+    EXPECT_NEAR(5.208e-5, min_surface_pressure(), 1e-8);
     for (const char* pres : {"0.0", "-1.0", "1.0e-5", "5.2e-5"}) {
         Deck d;
         d.pres = pres;
