@@ -65,6 +65,8 @@ void slant(FArray1<double, nmax>& h, FArray1<double, nmax>& ps, const FArray2<do
     }
 
     // Rayleigh depth above each level, coefray p times the gravity factor
+    // (its spline in ln p is the same at every level: built once)
+    if (switches.gc_type >= 2) set_gc_spline(io, atm_101);
     for (int i = 1; i <= nlev82; ++i) {
         if (switches.gc_type <= 0) {
             ps(i) = atmos.coefray * ps(i);
@@ -73,7 +75,7 @@ void slant(FArray1<double, nmax>& h, FArray1<double, nmax>& ps, const FArray2<do
             const double g = 1.0 - consts.pscaleforg * std::log(ps(i));
             ps(i) = g * g * atmos.coefray * ps(i);
         } else {
-            ps(i) = atmos.coefray * ps(i) * interp_gc(io, atm_101, ps(i));
+            ps(i) = atmos.coefray * ps(i) * gc_spline_value(io, atm_101, ps(i));
         }
     }
     // The ground takes the Rayleigh depth of the 1-atm profile level exactly,
