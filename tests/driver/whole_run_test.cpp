@@ -500,11 +500,6 @@ TEST(WholeRun, ResultFileVariants) {
     }
 }
 
-}  // namespace
-}  // namespace veskal
-
-namespace veskal {
-namespace {
 
 // The debug tables of an angle list the reflected and total intensities of
 // that angle whether or not the summary file is on: the albedo combination is

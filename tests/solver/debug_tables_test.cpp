@@ -123,11 +123,6 @@ TEST(SolverDebug, EachSwitchWritesItsTables) {
     }
 }
 
-}  // namespace
-}  // namespace veskal
-
-namespace veskal {
-namespace {
 
 // The level table of the surface problem lists the four history slots of
 // every level. With fewer than three sweeps only the slots written belong to
@@ -180,11 +175,6 @@ TEST(SolverDebug, SurfaceProblemTableShowsNoStaleSweeps) {
     EXPECT_EQ(2 * run->incp1, rows);
 }
 
-}  // namespace
-}  // namespace veskal
-
-namespace veskal {
-namespace {
 
 // The albedo combination's debug lines and its table of the black-surface
 // results, byte for byte as worked out from their format texts, for one scan

@@ -109,11 +109,6 @@ TEST(RayleighTables, TopOfAtmosphereStokesParameters) {
     }
 }
 
-}  // namespace
-}  // namespace veskal
-
-namespace veskal {
-namespace {
 
 // The same tables for the diffuse light reaching the ground (ldown).
 TEST(RayleighTables, GroundStokesParameters) {
