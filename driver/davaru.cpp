@@ -14,7 +14,6 @@
 #include "driver/readin.h"
 #include "driver/require_built.h"
 #include "driver/result_files.h"
-#include "driver/sumry.h"
 #include "driver/tbprnt.h"
 #include "geometry/firstz.h"
 #include "geometry/frstz2.h"
@@ -24,6 +23,7 @@
 #include "solver/iniclz.h"
 #include "solver/itrate.h"
 #include "solver/reflex.h"
+#include "solver/sumry.h"
 
 namespace veskal {
 

@@ -7,8 +7,8 @@
 #endif
 
 #include "geometry/omerf.h"
+#include "io/items.h"
 #include "numerics/spline.h"
-#include "solver/items.h"
 
 namespace veskal {
 

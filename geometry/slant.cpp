@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "atmosphere/cmp_gc.h"
+#include "io/items.h"
 #include "numerics/arrays.h"
-#include "solver/items.h"
 
 namespace veskal {
 

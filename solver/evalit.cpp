@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "driver/sumry.h"
 #include "solver/intsum.h"
+#include "solver/sumry.h"
 
 namespace veskal {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "io/items.h"
 #include "solver/evalit.h"
-#include "solver/items.h"
 
 namespace veskal {
 

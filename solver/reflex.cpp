@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "solver/items.h"
+#include "io/items.h"
 
 namespace veskal {
 

@@ -1,4 +1,4 @@
-#include "driver/sumry.h"
+#include "solver/sumry.h"
 
 namespace veskal {
 

@@ -1,7 +1,7 @@
 // The summary file: its heading and the rows of one solar zenith angle, laid
 // out column by column as worked out from the format texts.
 
-#include "driver/sumry.h"
+#include "solver/sumry.h"
 
 #include <gtest/gtest.h>
 
