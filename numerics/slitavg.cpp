@@ -40,7 +40,7 @@ double slitavg(Io& io, std::span<const double> xs, std::span<const double> ys, i
     auto weight = [&](double t) { return triangle ? (1.0 - std::abs(center - t) / width) / width : peak; };
 
     // Between neighbouring nodes (the slit limits, the data points inside the
-    // slit and, for the triangle, its centre) both the spectrum and the weight
+    // slit and, for the triangle, its centre) both spectrum and weight
     // are straight lines, and the integral of their product over [a, b] is
     //   (b - a)/6 (wa (2 ya + yb) + wb (ya + 2 yb)),
     // exact for a slit of any width, narrower than the data spacing too.

@@ -7,7 +7,7 @@
 
 namespace veskal {
 
-// The slit-weighted average of the spectrum x(1..n), y(1..n) (x increasing),
+// The slit-weighted average of a spectrum x(1..n), y(1..n) (x increasing),
 // taken as straight lines between its points and beyond its ends as the
 // nearest interval continued, for a slit centred at `center`:
 //   slittype 0  rectangle of full width `width`, weight 1/width;
