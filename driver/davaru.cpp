@@ -5,6 +5,7 @@
 #include "atmosphere/opthik.h"
 #include "atmosphere/relayr.h"
 #include "driver/chkfnames.h"
+#include "driver/contrb_file.h"
 #include "driver/get_coef.h"
 #include "driver/get_lun.h"
 #include "driver/iter_file.h"
@@ -92,8 +93,10 @@ void solar_zenith_angle(Io& io, Run& run, SolverRecords& rec, int i, int j) {
         res.ggp_out(j, i) = out.ggp;
         write_flux_row(io, run.lun_flxasc, run, i, j);
     }
-    // The contribution blocks of the angle (lcontrb) are written here once
-    // the contribution functions are built.
+    if (sw.lcontrb) {
+        if (i == 1 && j == 1) write_contrb_heading(io, run.lun_contrb, run);
+        write_contrb_blocks(io, run.lun_contrb, run, j);
+    }
 }
 
 // Wavelength i of the coefficient table: its coefficients, optical depths,
@@ -278,7 +281,8 @@ void davaru(Io& io, Run& run, const std::vector<std::string>& args) {
 
     SolverRecords rec{
         EvalRecords{run.contrl, run.atmos, run.in, sw, run.emm, run.depolt, run.eks, run.czsing, run.crefdir,
-                    run.consts, run.out, run.buff2, run.buff3, run.buff4, run.totals, run.czfunc, io},
+                    run.consts, run.out, run.buff2, run.buff3, run.buff4, run.totals, run.czfunc, io,
+                    run.thkns, run.ccontrb},
         ReflexRecords{run.thkns, run.contrl, run.in, sw, run.emm, run.depolt, run.eks, run.out, run.buff1, io},
     };
     for (int i = 1; i <= run.nwave; ++i) wavelength(io, run, rec, debug, i);

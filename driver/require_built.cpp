@@ -20,8 +20,6 @@ void require_built(Io& io, const Switches& sw, const In& in, const Cgas2& cgas2)
                "set ngas = 1 in the keyword file ENV");
     if (sw.prf_type == 2)
         refuse("A user profile (prf_type = 2)", "use the layer profile of the input deck (prf_type 0 or 1, no option -u)");
-    if (sw.lcontrb)
-        refuse("The contribution functions (lcontrb = T)", "set lcontrb = F in the keyword file ENV");
 
     if (refused) stop(io, 1);
 }

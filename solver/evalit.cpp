@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "solver/contrb.h"
 #include "solver/intsum.h"
 #include "solver/sumry.h"
 
@@ -101,6 +102,28 @@ void surface_fluxes(double gr, double gl, double hr, double hl, int isza, const 
     }
 }
 
+}  // namespace
+
+HarmonicWeights harmonic_weights(int im, int isza, const Emm& emm, const Depolt& dp) {
+    // With the pure Rayleigh matrix the squared cosines are taken from the
+    // angle tables, which hold them
+    const bool pure = dp.ipol == 0;
+    HarmonicWeights hw;
+    hw.mu = emm.emu(im);
+    hw.f = pure ? 1.0 : dp.q2;
+    hw.c0 = pure ? double(0.09375f) : double(0.125f) * dp.q1 / dp.sdp;
+    const double mu0 = emm.emu0(isza);
+    const double mu2 = pure ? emm.psimu(1, im) : hw.mu * hw.mu;
+    const double mu02 = pure ? emm.psimu0(1, isza) : mu0 * mu0;
+    hw.as = mu2 - 1.0;
+    hw.bs = mu02 - 1.0;
+    hw.atb = hw.as * hw.bs;
+    hw.absq = std::sqrt(hw.atb) * mu0;
+    return hw;
+}
+
+namespace {
+
 // The evaluation shared by evalit (full: Stokes components, harmonic
 // integrals, albedo combination) and eva1pol (one state, recorded as
 // evaluation itz).
@@ -112,7 +135,6 @@ void evaluate(History* z, int isza, int incp1, int itz, bool full, EvalRecords& 
     const Switches& sw = rec.switches;
     Out& out = rec.out;
     Io& io = rec.io;
-    const bool pure = dp.ipol == 0;
     const bool dbg1 = full && sw.jprint(1) == 1;
     const bool dbg4 = sw.jprint(4) == 1;
     const bool dbg4s = !full && dbg4;  // eva1pol's own lines
@@ -135,14 +157,12 @@ void evaluate(History* z, int isza, int incp1, int itz, bool full, EvalRecords& 
         hl += eks.ek6(j) * z[1](4, j) + eks.ek7(j) * z[3](4, j);
     }
 
-    // Harmonic weights: f of the m = 1, 2 harmonics, c0 of the m = 0 block
-    const double f = pure ? 1.0 : dp.q2;
-    const double c0 = pure ? double(0.09375f) : double(0.125f) * dp.q1 / dp.sdp;
     const double mu0 = emm.emu0(isza);
 
     Sums s;
     for (int im = 1; im <= contrl.nscan; ++im) {
-        const double mu = emm.emu(im);
+        const HarmonicWeights hw = harmonic_weights(im, isza, emm, dp);
+        const double mu = hw.mu, f = hw.f, c0 = hw.c0;
         line_of_sight(z, im, incp1, rec, s);
         if (dbg4s) {
             io.write(33, "('debug eva1pol. level zma1top zma1 tmu')");
@@ -179,12 +199,7 @@ void evaluate(History* z, int isza, int incp1, int itz, bool full, EvalRecords& 
         }
 
         // Angle factors of the azimuth-dependent harmonics
-        const double mu2 = pure ? emm.psimu(1, im) : mu * mu;
-        const double mu02 = pure ? emm.psimu0(1, isza) : mu0 * mu0;
-        const double as = mu2 - 1.0;
-        const double bs = mu02 - 1.0;
-        const double atb = as * bs;
-        const double absq = std::sqrt(atb) * mu0;
+        const double as = hw.as, bs = hw.bs, atb = hw.atb, absq = hw.absq;
         if (dbg1) {
             const double atmu = as * mu0;
             io.write(33, "('ipol,as,bs,atb,absq,atmu'/3i2,1x,1p5e12.4)", dp.ipol, im, isza, as, bs, atb, absq, atmu);
@@ -277,8 +292,7 @@ void evalit(History* z, int isza, int incp1, EvalRecords& rec) {
         intsum(isza, rec, wanted);
         if (rec.switches.jprint(9) == 1) sumry(rec.io, isza, rec.atmos, rec.contrl, rec.buff4);
     }
-    // HOOK: the contribution functions, contrb(z, isza, incp1), are computed
-    // here when lcontrb is set, once that routine exists.
+    if (rec.switches.lcontrb) contrb(z, isza, incp1, rec);
 }
 
 void eva1pol(History* z, int isza, int incp1, int itz, EvalRecords& rec) {

@@ -6,6 +6,19 @@
 
 namespace veskal {
 
+// Weights of the harmonics of the Rayleigh phase matrix along scan direction
+// im for the solar zenith angle isza.
+struct HarmonicWeights {
+    double mu;    // cosine of the scan angle
+    double f;     // factor of the first and second harmonics: 1, or q2 with depolarisation
+    double c0;    // factor of the azimuth-independent block: 3/32, or q1/(8 sdp) with depolarisation
+    double as;    // mu^2 - 1
+    double bs;    // mu0^2 - 1
+    double atb;   // as bs
+    double absq;  // sqrt(as bs) mu0
+};
+HarmonicWeights harmonic_weights(int im, int isza, const Emm& emm, const Depolt& dp);
+
 // Closes the six histories (zma1, zma2, zma3, zma4, ej1, ej2) and integrates
 // them into the black-surface results of the solar zenith angle isza: ei0,
 // ei1, ei2, totint, gg, ggp of out, the Stokes components of buff3 and the

@@ -6,6 +6,7 @@
 #include "buff2.h"
 #include "buff3.h"
 #include "buff4.h"
+#include "ccontrb.h"
 #include "consts.h"
 #include "contrl.h"
 #include "crefdir.h"
@@ -21,6 +22,7 @@
 #include "out.h"
 #include "parameter.h"
 #include "switches.h"
+#include "thkns.h"
 #include "totals.h"
 
 namespace veskal {
@@ -60,6 +62,8 @@ struct EvalRecords {
     Totals& totals;
     Czfunc& czfunc;
     Io& io;
+    const Thkns& thkns;
+    Ccontrb& ccontrb;
 };
 
 // One Jacobi sweep of the six source functions of the solar problem, in

@@ -400,8 +400,6 @@ TEST(Davaru, RefusedRunsOpenNoOutputFile) {
         {"", nullptr, nullptr, "lsphout = F\nipsudo = 0\nngas = 2\n",
          {" davaru. Absorption by further gases (ngas = 2)"}},
         {"-u user.prf", nullptr, nullptr, test::flat_env, {" davaru. A user profile (prf_type = 2)"}},
-        {"", nullptr, nullptr, "lsphout = F\nipsudo = 0\nlcontrb = T\n",
-         {" davaru. The contribution functions (lcontrb = T)"}},
     };
     for (const Case& c : cases) {
         test::ScratchDir dir;

@@ -66,7 +66,8 @@ inline void flat_grid(Run& run, double tau, double absorb = 0.0, double pnot = 1
 inline EvalRecords eval_records(Run& run, Io& io) {
     return EvalRecords{run.contrl, run.atmos,   run.in,     run.switches, run.emm,   run.depolt,
                        run.eks,    run.czsing,  run.crefdir, run.consts, run.out,  run.buff2,
-                       run.buff3,  run.buff4,   run.totals, run.czfunc, io};
+                       run.buff3,  run.buff4,   run.totals, run.czfunc, io,
+                       run.thkns,  run.ccontrb};
 }
 
 inline ReflexRecords reflex_records(Run& run, Io& io) {
