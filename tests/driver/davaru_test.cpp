@@ -318,7 +318,8 @@ TEST(Davaru, DebugFileOnlyWhenADebugTableIsOn) {
 // wavelength: the N-value file with its counts and angle lists and empty
 // arrays, the flux text file with its heading alone, the unformatted flux
 // file with its counts and solar zenith angles and empty arrays, an empty
-// iteration file and a summary file with its heading alone.
+// iteration file, an empty contribution file and a summary file with its
+// heading alone.
 TEST(Davaru, RunWithoutWavelengthsFails) {
     test::ScratchDir dir;
     std::string deck = small_deck;
@@ -326,7 +327,7 @@ TEST(Davaru, RunWithoutWavelengthsFails) {
     deck.replace(deck.find("0 0 0 0 0 0 0 0 0 0"), 19, "0 0 0 0 0 0 0 0 1 1");
     test::spit("PROF", deck);
     test::spit("coe.dat", small_db);
-    test::spit("ENV", test::flat_env);
+    test::spit("ENV", std::string(test::flat_env) + "lcontrb = T\n");
     std::string out, err;
     EXPECT_EQ(1, test::run_program("-t iter.dat", &out, &err));
     EXPECT_EQ(" davaru. No wavelength of the coefficient database coe.dat lies in the range 4000. to 4100. Angstrom.\n",
@@ -355,6 +356,8 @@ TEST(Davaru, RunWithoutWavelengthsFails) {
     ASSERT_EQ(31u, text.size());
     EXPECT_EQ(std::string(77, '*'), text.back());
     EXPECT_TRUE(test::slurp("iter.dat").empty());
+    EXPECT_TRUE(fs::exists("contrb.out"));
+    EXPECT_TRUE(test::slurp("contrb.out").empty());
     EXPECT_EQ(1u, test::file_lines("sumry.dat").size());
 
     std::string many = "heading\n";
