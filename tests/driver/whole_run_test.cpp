@@ -24,6 +24,7 @@
 #include "driver/rdenv.h"
 #include "driver/readin.h"
 #include "solver/flat_atmosphere.h"
+#include "support/fields.h"
 #include "support/scratch.h"
 #include "support/unformatted.h"
 
@@ -158,28 +159,8 @@ std::unique_ptr<Reference> solve_in_test() {
     return ref;
 }
 
-// ---------------------------------------------------------------------------
-// Number fields laid out with the C library
-
-std::string f_field(double v, int w, int d) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%*.*f", w, d, v);
-    return b;
-}
-
-// One digit before the point, d after, an exponent of e digits, right-justified
-// in w columns (the 1P form of an E field).
-std::string e_field(double v, int w, int d, int e = 2, char letter = 'E') {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*E", d, v);
-    std::string s = b;
-    const std::size_t p = s.find('E');
-    const int x = std::atoi(s.c_str() + p + 1);
-    char xb[16];
-    std::snprintf(xb, sizeof xb, "%c%c%0*d", letter, x < 0 ? '-' : '+', e, std::abs(x));
-    s = s.substr(0, p) + xb;
-    return std::string(std::size_t(w) - s.size(), ' ') + s;
-}
+using test::e_field;
+using test::f_field;
 
 std::vector<double> doubles(const std::string& rec) { return test::values<double>(rec); }
 std::vector<int> ints(const std::string& rec) { return test::values<int>(rec); }
