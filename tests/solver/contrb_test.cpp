@@ -65,6 +65,15 @@ std::unique_ptr<veskal::Run> hand_made(const Case& c, History* z) {
     return run;
 }
 
+// The intensities of the first solar zenith angle from the sources in slot 1,
+// and with them the contribution functions.
+void evaluate(veskal::Run& r, History* z) {
+    std::ostringstream out, err;
+    Io io(out, err);
+    EvalRecords rec = test::eval_records(r, io);
+    evalit(z, 1, r.incp1, rec);
+}
+
 // p(j) of the cell centres, the surface at the surface pressure, and dp(j)
 // the span of each trapezoid cell: half the interval between the neighbours.
 double ln_p_span(const Run& r, int j) {
@@ -85,10 +94,7 @@ TEST(Contrb, SharesOfTheLevelsAddUpToTheTotalIntensity) {
         History z[6];
         auto run = hand_made(c, z);
         veskal::Run& r = *run;
-        std::ostringstream out, err;
-        Io io(out, err);
-        EvalRecords rec = test::eval_records(r, io);
-        evalit(z, 1, r.incp1, rec);
+        evaluate(r, z);
         for (int im = 1; im <= 3; ++im) {
             for (int k = 1; k <= 3; ++k) {
                 EXPECT_EQ(0.0, r.ccontrb.ccontrb(1, im, k)) << c.name;  // dlogI/dlogp vanishes at p = 0
@@ -110,10 +116,7 @@ TEST(Contrb, NoIntensityContributesNothing) {
         for (int j = 1; j <= r.incp1; ++j) h(1, j) = 0.0;
     r.czsing = Czsing{};
     for (int j = 1; j <= nlev; ++j) r.ccontrb.ccontrb(j, 2, 3) = std::nan("");
-    std::ostringstream out, err;
-    Io io(out, err);
-    EvalRecords rec = test::eval_records(r, io);
-    evalit(z, 1, r.incp1, rec);
+    evaluate(r, z);
     for (int im = 1; im <= 3; ++im) {
         for (int k = 1; k <= 3; ++k) {
             ASSERT_EQ(0.0, r.out.totint(im, k));
