@@ -31,15 +31,39 @@ inline void sqrt_pair(double x, double y, double* r) {
 #endif
 }
 
-// The shell part of the slant depth to every level i = 1..lmax for the sun at
-// or above the horizontal, sin(sza) = sinth:
-//   sum(i) = sum_{j < i} s dxs(j + 1) (sqrt(h(j)^2 - rho^2) - sqrt(h(j + 1)^2 - rho^2)),
-// rho = sinth h(i). Four rays at a time: each ray's roots and sum are formed
-// exactly as one ray alone would form them, in the same order, so that every
-// result is that of the single-ray loop to the last bit; the rays only let
-// their square roots and additions overlap.
-void shell_sums(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s, double sinth, int lmax,
-                FArray1<double, nmax>& sum) {
+}  // namespace
+
+int shell_interval(const FArray1<double, nmax>& xs, int n, double x, int hint) {
+    int i = hint < 1 ? 1 : (hint > n - 1 ? n - 1 : hint);
+    if (xs(i) < x || i == 1) {
+        // Walking down: move on while the depth lies below the interval
+        while (i < n - 1 && x > xs(i + 1)) ++i;
+        if (xs(i) < x || i == 1) return i;
+    }
+    // A depth above the walk's interval: bisection over all levels
+    int lo = 1, hi = n;
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if (xs(mid) < x)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+double shell_cubic(const FArray1<double, nmax>& xs, const FArray2<double, 4, nmax>& cof, int i, double x) {
+    const double a = xs(i + 1) - x;
+    const double b = x - xs(i);
+    return cof(1, i) * (a * a * a) + cof(2, i) * (b * b * b) + cof(3, i) * a + cof(4, i) * b;
+}
+
+// Four rays at a time: each ray's roots and sum are formed exactly as one ray
+// alone would form them, in the same order, so that every result is that of
+// the single-ray loop to the last bit; the rays only let their square roots
+// and additions overlap.
+void shell_sums(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s,
+                const FArray1<double, nmax>& rho, int lmax, FArray1<double, nmax>& sum) {
     FArray1<double, nmax> hsq{};
     FArray1<double, nmax> sdxs{};  // s dxs(j + 1), the factor of shell j
     for (int j = 1; j <= lmax; ++j) hsq(j) = h(j) * h(j);
@@ -50,8 +74,8 @@ void shell_sums(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs
         const int nb = lmax - i0 + 1 < lanes ? lmax - i0 + 1 : lanes;
         double rho2[lanes];
         for (int b = 0; b < lanes; ++b) {
-            const double rho = sinth * h(b < nb ? i0 + b : i0);
-            rho2[b] = rho * rho;
+            const double r = rho(b < nb ? i0 + b : i0);
+            rho2[b] = r * r;
         }
         // The rays reach levels i0 .. i0 + nb - 1: shells 1 .. i0 - 1 are
         // crossed by all of them, the next ones by the deeper rays only
@@ -81,31 +105,48 @@ void shell_sums(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs
     }
 }
 
-}  // namespace
 
-int shell_interval(const FArray1<double, nmax>& xs, int n, double x, int hint) {
-    int i = hint < 1 ? 1 : (hint > n - 1 ? n - 1 : hint);
-    if (xs(i) < x || i == 1) {
-        // Walking down: move on while the depth lies below the interval
-        while (i < n - 1 && x > xs(i + 1)) ++i;
-        if (xs(i) < x || i == 1) return i;
+double add_tangent_path(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s, double rho, int i,
+                        int lmax, double sum) {
+    auto root = [&](int j) {
+        const double d = h(j) * h(j) - rho * rho;
+        return d > 0.0 ? std::sqrt(d) : 0.0;
+    };
+    double upper = root(i);
+    for (int j = i; j <= lmax - 1 && h(j) > rho; ++j) {
+        const double lower = h(j + 1) > rho ? root(j + 1) : 0.0;
+        sum = sum + 2.0 * (s * dxs(j + 1) * (upper - lower));
+        upper = lower;
     }
-    // A depth above the walk's interval: bisection over all levels
-    int lo = 1, hi = n;
-    while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        if (xs(mid) < x)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return lo;
+    return sum;
 }
 
-double shell_cubic(const FArray1<double, nmax>& xs, const FArray2<double, 4, nmax>& cof, int i, double x) {
-    const double a = xs(i + 1) - x;
-    const double b = x - xs(i);
-    return cof(1, i) * (a * a * a) + cof(2, i) * (b * b * b) + cof(3, i) * a + cof(4, i) * b;
+TopColumns top_columns(double rho, double h1, const Chpmn& chpmn, const Switches& switches, const Consts& consts) {
+    const double amu = std::sqrt(1.0 - (rho / h1) * (rho / h1));
+    return {omerf(switches, consts, amu * chpmn.sqchp, amu, chpmn.chpn),
+            omerf(switches, consts, amu * chpmn.sqchx, amu, chpmn.chxn)};
+}
+
+bool beam_spline(Io& io, const FArray1<double, nmax>& xs, const FArray1<double, nmax>& lnzs, int lit,
+                 FArray2<double, 4, nmax>& cofx) {
+    if (lit < min_spline_points) return false;
+    splset(io, xs.all(), lnzs.all(), cofx.all(), lit);
+    return true;
+}
+
+void beam_walk(const FArray1<double, nmax>& xs, const FArray2<double, 4, nmax>& cofx, int lit, int lmax,
+               bool spline_made, const Thkns& thkns, int incp1, FArray1<double, nlev>& T) {
+    T(1) = 1.0;
+    int interval = 1;
+    for (int k = 2; k <= incp1; ++k) {
+        const double x = thkns.ttl(k);
+        if (lit < lmax && !(spline_made && x <= xs(lit))) {
+            T(k) = 0.0;
+            continue;
+        }
+        interval = shell_interval(xs, lit, x, interval);
+        T(k) = std::exp(-std::exp(shell_cubic(xs, cofx, interval, x)));
+    }
 }
 
 void firstz(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FArray1<double, nlev>& trbeam,
@@ -141,41 +182,26 @@ void firstz(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FAr
     // the ray's zenith-angle cosine is sqrt(1 - (rho/h(1))^2).
     FArray1<double, nmax> zs{};
     FArray1<double, nmax> sum{};  // the shell part of zs
+    FArray1<double, nmax> rho{};  // impact parameter of the ray through each level
     int lit = lmax;               // levels 1..lit see the sun
-    if (!below_horizontal) {
-        shell_sums(h, dxs, s, sinth, lmax, sum);
-    } else {
-        FArray1<double, nmax> root{};  // sqrt(h(j)^2 - rho^2) of the current ray
-        for (int i = 1; i <= lmax; ++i) {
-            const double rho = sinth * h(i);
-            if (rho < h(lmax)) {
-                // The ray dips to its tangent radius rho before it reaches
-                // level i: below the ground, the Earth hides the sun from this
-                // level and every level beneath it.
-                lit = i - 1;
-                break;
-            }
-            for (int j = 1; j <= lmax; ++j) {
-                const double d = h(j) * h(j) - rho * rho;
-                root(j) = d > 0.0 ? std::sqrt(d) : 0.0;
-                if (j >= i && !(h(j) > rho)) break;
-            }
-            double shells = 0.0;
-            for (int j = 1; j <= i - 1; ++j) shells = shells + s * dxs(j + 1) * (root(j) - root(j + 1));
-            // Twice through every shell between level i and the tangent point:
-            // down to it and up again
-            for (int j = i; j <= lmax - 1 && h(j) > rho; ++j) {
-                const double lower = h(j + 1) > rho ? root(j + 1) : 0.0;
-                shells = shells + 2.0 * (s * dxs(j + 1) * (root(j) - lower));
-            }
-            sum(i) = shells;
+    for (int i = 1; i <= lmax; ++i) {
+        rho(i) = sinth * h(i);
+        // With the sun below the horizontal the ray dips to its tangent
+        // radius rho before it reaches level i: below the ground, the Earth
+        // hides the sun from this level and every level beneath it.
+        if (below_horizontal && rho(i) < h(lmax)) {
+            lit = i - 1;
+            break;
         }
     }
+    shell_sums(h, dxs, s, rho, lit, sum);
+    // Twice through every shell between level i and the tangent point: down
+    // to it and up again
+    if (below_horizontal)
+        for (int i = 1; i <= lit; ++i) sum(i) = add_tangent_path(h, dxs, s, rho(i), i, lmax, sum(i));
     for (int i = 1; i <= lmax; ++i) {
-        const double rho = sinth * h(i);
-        const double amu = std::sqrt(1.0 - (rho / h(1)) * (rho / h(1)));
-        const double chpp = omerf(switches, consts, amu * chpmn.sqchp, amu, chpmn.chpn);
-        const double chxx = omerf(switches, consts, amu * chpmn.sqchx, amu, chpmn.chxn);
+        const TopColumns top = top_columns(sinth * h(i), h(1), chpmn, switches, consts);
+        const double chpp = top.air, chxx = top.absorber;
         if (i <= lit)
             zs(i) = ps(1) * chpp + sum(i) + (dxs(1) - ps(1)) * chxx;
         else
@@ -199,8 +225,7 @@ void firstz(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FAr
     // ln slant depth against ln vertical depth over the lit levels,
     // not-a-knot spline
     FArray2<double, 4, nmax> cofx{};
-    const bool spline_made = lit >= min_spline_points;
-    if (spline_made) splset(io, xs.all(), zs.all(), cofx.all(), lit);
+    const bool spline_made = beam_spline(io, xs, zs, lit, cofx);
 
     if (debug) {
         io.print(33, "\t\t");
@@ -217,17 +242,7 @@ void firstz(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FAr
     // Onto the model levels, walking down the spherical intervals. A model
     // level deeper than the lowest lit spherical level lies in the Earth's
     // shadow (to within one shell): no direct sunlight reaches it.
-    trbeam(1) = 1.0;
-    int interval = 1;
-    for (int k = 2; k <= incp1; ++k) {
-        const double x = thkns.ttl(k);
-        if (lit < lmax && !(spline_made && x <= xs(lit))) {
-            trbeam(k) = 0.0;
-            continue;
-        }
-        interval = shell_interval(xs, lit, x, interval);
-        trbeam(k) = std::exp(-std::exp(shell_cubic(xs, cofx, interval, x)));
-    }
+    beam_walk(xs, cofx, lit, lmax, spline_made, thkns, incp1, trbeam);
 
     // Direct flux on the ground; none with the sun at or below its horizon
     out.fs = amuo > 0.0 ? amuo * trbeam(incp1) : 0.0;

@@ -1,7 +1,9 @@
 #pragma once
-// Direct solar beam in a spherical atmosphere, and the interpolation of slant
-// depths from the spherical levels onto the model levels that it shares with
-// the spherical line of sight.
+// Direct solar beam in a spherical atmosphere, and the pieces of it that the
+// beam along each line of sight and the spherical line of sight share: the
+// shell sums of straight rays, the Chapman columns above the top shell and
+// the interpolation of slant depths from the spherical levels onto the model
+// levels.
 
 #include "chpmn.h"
 #include "consts.h"
@@ -39,5 +41,43 @@ int shell_interval(const FArray1<double, nmax>& xs, int n, double x, int hint);
 // The cubic of interval i of a spline made by splset on the abscissae xs:
 //   S = c1 A^3 + c2 B^3 + c3 A + c4 B,  A = xs(i + 1) - x, B = x - xs(i)
 double shell_cubic(const FArray1<double, nmax>& xs, const FArray2<double, 4, nmax>& cof, int i, double x);
+
+// The shell part of the slant depth from the top shell down to each level
+// i = 1..n along the straight ray through level i whose impact parameter is
+// rho(i) <= h(i) (Earth radii), s dxs(j + 1) being shell j's depth per unit
+// path:
+//   sum(i) = sum_{j < i} s dxs(j + 1) (sqrt(h(j)^2 - rho(i)^2) - sqrt(h(j + 1)^2 - rho(i)^2))
+void shell_sums(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s,
+                const FArray1<double, nmax>& rho, int n, FArray1<double, nmax>& sum);
+
+// For a ray that reaches level i climbing out of its tangent point (the sun
+// below the local horizontal there, the tangent radius rho not below the
+// ground): sum plus the path below level i down to the tangent point and up
+// again, shell by shell, the shell holding the tangent point taken down to it.
+double add_tangent_path(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s, double rho, int i,
+                        int lmax, double sum);
+
+// Chapman columns above the top shell (radius h1) of a ray of impact
+// parameter rho: air, for the Rayleigh depth ps(1) above the top level, and
+// absorbers, for the rest dxs(1) - ps(1) of its total depth.
+struct TopColumns {
+    double air;       // slant-to-vertical factor of the air above the top level
+    double absorber;  // the same for the absorbers above the top level
+};
+TopColumns top_columns(double rho, double h1, const Chpmn& chpmn, const Switches& switches, const Consts& consts);
+
+// The not-a-knot spline cofx of ln slant depth lnzs against ln vertical depth
+// xs over the lit spherical levels 1..lit; false, and no spline, with fewer
+// than four lit levels.
+bool beam_spline(Io& io, const FArray1<double, nmax>& xs, const FArray1<double, nmax>& lnzs, int lit,
+                 FArray2<double, 4, nmax>& cofx);
+
+// Transmission T(1..incp1) of the model levels from that spline, walking down
+// the spherical intervals (a surface below the bottom level on the last
+// cubic). When the levels below lit are in the Earth's shadow (lit < lmax), a
+// model level deeper than the lowest lit spherical level gets no direct beam,
+// and every level but the top none when there is no spline.
+void beam_walk(const FArray1<double, nmax>& xs, const FArray2<double, 4, nmax>& cofx, int lit, int lmax,
+               bool spline_made, const Thkns& thkns, int incp1, FArray1<double, nlev>& T);
 
 }  // namespace veskal
