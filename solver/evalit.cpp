@@ -23,6 +23,9 @@ struct Sums {
 // azimuth.
 void line_of_sight(const History* z, int im, int incp1, const EvalRecords& rec, Sums& s) {
     const int nazim = rec.contrl.nazim;
+    // Cleared, so that no sum of an earlier scan angle or azimuth survives
+    // where this one forms none (no azimuths)
+    s = Sums{};
     double s2 = 0.0, s3 = 0.0;
     for (int j = 1; j <= incp1; ++j) {
         const double w = rec.eks.extmu(j, im);
