@@ -17,6 +17,7 @@
 #include "driver/result_files.h"
 #include "driver/tbprnt.h"
 #include "geometry/firstz.h"
+#include "geometry/firstzmuop.h"
 #include "geometry/frstz2.h"
 #include "geometry/slant.h"
 #include "solver/expone.h"
@@ -44,6 +45,32 @@ bool debug_on(const Switches& sw) {
     return sum != 0;
 }
 
+// The direct beam of the solar zenith angle sza along each line of sight
+// (ipsudo 2): for every scan angle and azimuth the beam at the points where
+// the line crosses the model levels, with the direct flux at the ground of
+// that line; then the straight spherical beam over the ground point, which
+// the iteration starts from, and the line-of-sight columns of czsing made
+// into corrections against it.
+void los_beam(Io& io, Run& run, double sza) {
+    const Input& inp = run.input;
+    const Contrl& c = run.contrl;
+    auto& czsing = run.czsing.czsing;
+    FArray1<double, nlev> column{};
+    for (int k = 1; k <= inp.NSCAN; ++k) {
+        for (int l = 1; l <= c.nazim; ++l) {
+            firstzmuop(run.h, run.ps, column, sza, run.s, run.lmax, run.incp1, inp.SCAN(k), c.azmth(l), run.chpmn,
+                       run.thkns, run.switches, run.consts, run.out, io);
+            for (int m = 1; m <= nlev; ++m) czsing(m, l, k) = column(m);
+            run.fs_view(l, k) = run.out.fs;
+        }
+    }
+    firstz(run.h, run.ps, run.trbeam, sza, run.s, run.lmax, run.incp1, run.chpmn, run.thkns, run.switches,
+           run.consts, run.out, io);
+    for (int k = 1; k <= inp.NSCAN; ++k)
+        for (int l = 1; l <= c.nazim; ++l)
+            for (int m = 1; m <= nlev; ++m) czsing(m, l, k) = czsing(m, l, k) - run.trbeam(m);
+}
+
 // One solar zenith angle j of wavelength i: the direct beam, the iteration
 // (which evaluates the intensities and writes the summary rows), then the
 // angle's results into the run-wide arrays and its lines and records.
@@ -59,15 +86,20 @@ void solar_zenith_angle(Io& io, Run& run, SolverRecords& rec, int i, int j) {
 
     // Direct solar beam to every model level, and the direct flux at the
     // ground that belongs to each line of sight: in a flat atmosphere
-    // (ipsudo 0) or a spherical one (ipsudo 1). The refracted beam (irefrac 1)
-    // and the beam along each line of sight (ipsudo 2) are refused at start-up.
-    if (run.in.ipsudo == 0)
-        frstz2(run.trbeam, sza, out.fs, run.incp1, run.thkns, run.consts);
-    else
-        firstz(run.h, run.ps, run.trbeam, sza, run.s, run.lmax, run.incp1, run.chpmn, run.thkns, sw, run.consts, out,
-               io);
-    for (int k = 1; k <= inp.NSCAN; ++k)
-        for (int l = 1; l <= c.nazim; ++l) run.fs_view(l, k) = out.fs;
+    // (ipsudo 0), a spherical one (ipsudo 1), or a spherical one corrected
+    // along each line of sight (ipsudo 2). The refracted beam (irefrac 1) is
+    // refused at start-up.
+    if (run.in.ipsudo == 2) {
+        los_beam(io, run, sza);
+    } else {
+        if (run.in.ipsudo == 0)
+            frstz2(run.trbeam, sza, out.fs, run.incp1, run.thkns, run.consts);
+        else
+            firstz(run.h, run.ps, run.trbeam, sza, run.s, run.lmax, run.incp1, run.chpmn, run.thkns, sw, run.consts,
+                   out, io);
+        for (int k = 1; k <= inp.NSCAN; ++k)
+            for (int l = 1; l <= c.nazim; ++l) run.fs_view(l, k) = out.fs;
+    }
 
     itrate(run.trbeam, run.incp1, run.in.itmax, j, run.kmat, rec.eval);
 

@@ -13,8 +13,6 @@ void require_built(Io& io, const Switches& sw, const In& in, const Cgas2& cgas2)
 
     if (in.ipsudo == 1 && sw.irefrac == 1)
         refuse("The refracted direct solar beam (ipsudo = 1, irefrac = 1)", "set irefrac = 0 in the keyword file ENV");
-    if (in.ipsudo == 2)
-        refuse("The direct solar beam along each line of sight (ipsudo = 2)", "set ipsudo = 1 in the keyword file ENV");
     if (cgas2.ngas > 1)
         refuse("Absorption by further gases (ngas = " + std::to_string(cgas2.ngas) + ")",
                "set ngas = 1 in the keyword file ENV");

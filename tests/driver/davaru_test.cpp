@@ -395,11 +395,9 @@ TEST(Davaru, RefusedRunsOpenNoOutputFile) {
         {"-f ./coe.dat", nullptr, nullptr, test::flat_env, {}},  // the flux file would replace the database
         {"", "\n0\n", "\n2\n", test::flat_env, {}},              // IPOL 2
         {"-c", nullptr, nullptr, test::flat_env, {}},            // an option without its file name
-        // Spherical geometry with refraction, or along each line of sight
+        // Spherical geometry with refraction
         {"", nullptr, nullptr, "lsphout = F\nipsudo = 1\nirefrac = 1\n",
          {" davaru. The refracted direct solar beam (ipsudo = 1, irefrac = 1)"}},
-        {"", nullptr, nullptr, "lsphout = F\nipsudo = 2\n",
-         {" davaru. The direct solar beam along each line of sight (ipsudo = 2)"}},
         {"", nullptr, nullptr, "lsphout = F\nipsudo = 0\nngas = 2\n",
          {" davaru. Absorption by further gases (ngas = 2)"}},
         {"-u user.prf", nullptr, nullptr, test::flat_env, {" davaru. A user profile (prf_type = 2)"}},

@@ -1,6 +1,7 @@
 // Whole runs with the default switches: the out-going beam along a spherical
 // line of sight and the direct beam through a spherical atmosphere, on the
-// example deck and database.
+// example deck and database; and with the direct beam taken along each line
+// of sight (ipsudo 2).
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,118 @@ TEST(SphericalRun, SunBelowTheHorizon) {
         EXPECT_NE(std::string::npos, out.find(" readin. THETA angle 2 is 95. degrees"));
         EXPECT_FALSE(fs::exists("profil.dat"));
     }
+}
+
+// A result array of the N-value file of a run with every azimuth (lphiindep
+// off), as written: azimuth outermost, then scan angle, solar zenith angle
+// and wavelength; at(l, k, j, i) counts each from 0.
+struct NvalArray {
+    int nscan = 0, nthet = 0, nwave = 0;
+    std::vector<double> v;
+    double at(int l, int k, int j, int i) const {
+        return v[std::size_t(((l * nscan + k) * nthet + j) * nwave + i)];
+    }
+};
+
+// i0_out, z1_out, z2_out and t_out
+std::vector<NvalArray> nval_arrays() {
+    const std::vector<std::string> recs = test::records(test::slurp("zelnval.dat"));
+    EXPECT_EQ(10u, recs.size());
+    const std::vector<int> n = ints(recs[0]);  // nscan, nazim, nthet, nwave
+    std::vector<NvalArray> arrays;
+    for (std::size_t r = 5; r <= 8 && r < recs.size(); ++r) {
+        arrays.push_back({n[0], n[2], n[3], doubles(recs[r])});
+        EXPECT_EQ(std::size_t(n[0] * n[1] * n[2] * n[3]), arrays.back().v.size());
+    }
+    return arrays;
+}
+
+// The example run with the direct beam along each line of sight completes.
+// Looking straight down, the line of sight is the vertical over the ground
+// point: its summary rows, intensities, harmonic integrals and t_out (with the
+// ground flux of that line) are those of the beam over the ground point to
+// the last bit, at every azimuth; slanted lines see the sun at other angles,
+// and their azimuths part.
+TEST(SphericalRun, LineOfSightBeamKeepsTheNadirView) {
+    const std::string deck = test::slurp(fs::path(VESKAL_EXAMPLES) / "PROF");
+    std::vector<std::string> column_rows, los_rows;
+    std::vector<NvalArray> column, los;
+    {
+        test::ScratchDir dir;
+        ASSERT_EQ(0, run_in(deck, "ipsudo = 1\nlphiindep = F\n"));
+        column_rows = test::file_lines("sumry.dat");
+        column = nval_arrays();
+    }
+    {
+        test::ScratchDir dir;
+        std::string out;
+        ASSERT_EQ(0, run_in(deck, "ipsudo = 2\n", &out));
+        EXPECT_EQ(std::string::npos, out.find("not available"));
+        los_rows = test::file_lines("sumry.dat");
+        los = nval_arrays();
+    }
+    ASSERT_EQ(column_rows.size(), los_rows.size());
+    int nadir = 0, slanted_differ = 0;
+    for (std::size_t n = 1; n < los_rows.size(); ++n) {
+        std::istringstream words(los_rows[n]);
+        double wavelength, sza, scan;
+        words >> wavelength >> sza >> scan;
+        if (scan == 0.0) {
+            EXPECT_EQ(column_rows[n], los_rows[n]);
+            ++nadir;
+        } else {
+            slanted_differ += column_rows[n] != los_rows[n];
+        }
+    }
+    EXPECT_GT(nadir, 0);
+    EXPECT_GT(slanted_differ, 0);
+
+    ASSERT_EQ(4u, los.size());
+    ASSERT_EQ(4u, column.size());
+    for (std::size_t a = 0; a < 4; ++a) {
+        ASSERT_EQ(column[a].v.size(), los[a].v.size());
+        for (int l = 0; l < 3; ++l)
+            for (int j = 0; j < los[a].nthet; ++j)
+                for (int i = 0; i < los[a].nwave; ++i)
+                    ASSERT_EQ(column[a].at(l, 0, j, i), los[a].at(l, 0, j, i))
+                        << "array " << a << " azimuth " << l << " sza " << j << " wavelength " << i;
+    }
+    // Scan angle 60 at a solar zenith angle of 75: the three azimuths differ
+    const double i0 = los[0].at(0, 2, 3, 0), i90 = los[0].at(1, 2, 3, 0), i180 = los[0].at(2, 2, 3, 0);
+    EXPECT_NE(i0, i90);
+    EXPECT_NE(i0, i180);
+    EXPECT_NE(column[0].at(0, 2, 3, 0), i0);
+}
+
+// The direct beam along each line of sight as the sun sets at the ground
+// point and below: the intensity falls smoothly, with no jump where the sun
+// crosses the horizon. Each half-degree step in ln I differs from the one
+// before by less than a quarter of itself.
+TEST(SphericalRun, LineOfSightIntensityPassesSmoothlyThroughSunset) {
+    const std::string deck =
+        example_deck("9          solar zenith angles (degrees)\n88.0 88.5 89.0 89.5 90.0 90.5 91.0 91.5 92.0",
+                     "2          scan angles (degrees)\n0.0 60.0");
+    test::ScratchDir dir;
+    ASSERT_EQ(0, run_in(deck, "ipsudo = 2\n"));
+    const std::vector<NvalArray> arrays = nval_arrays();
+    ASSERT_EQ(4u, arrays.size());
+    const NvalArray& i0 = arrays[0];
+    ASSERT_EQ(9, i0.nthet);
+    for (int l = 0; l < 3; ++l)
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < i0.nwave; ++i) {
+                std::vector<double> step;
+                for (int j = 0; j + 1 < i0.nthet; ++j) {
+                    ASSERT_GT(i0.at(l, k, j + 1, i), 0.0);
+                    step.push_back(std::log(i0.at(l, k, j + 1, i) / i0.at(l, k, j, i)));
+                }
+                ASSERT_EQ(8u, step.size());
+                for (std::size_t j = 0; j + 1 < step.size(); ++j) {
+                    EXPECT_LT(step[j + 1], 0.0);
+                    EXPECT_LT(std::abs(step[j + 1] - step[j]), 0.25 * std::abs(step[j]))
+                        << "azimuth " << l << " scan " << k << " wavelength " << i << " from sza " << 88.5 + 0.5 * j;
+                }
+            }
 }
 
 }  // namespace
