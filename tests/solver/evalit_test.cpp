@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "solver/flat_atmosphere.h"
+#include "support/scratch.h"
 
 namespace veskal {
 namespace {
@@ -47,6 +51,46 @@ TEST(Evalit, LineOfSightCorrectionEntersItsOwnAzimuth) {
         EXPECT_GT(corrected->out.ei0(k, 1), plain->out.ei0(k, 1));
         EXPECT_EQ(plain->out.ei0(k, 2), corrected->out.ei0(k, 2));
     }
+}
+
+// Without azimuths no line-of-sight sum of the correction is formed: the debug
+// row of each scan angle shows the azimuth sums as 0, never those of an
+// earlier scan angle or an earlier angle's azimuth, while the two sums that
+// every azimuth shares are formed as always.
+TEST(Evalit, NoAzimuthSumsSurviveFromAnEarlierEvaluation) {
+    test::ScratchDir dir;
+    auto run = std::make_unique<veskal::Run>();
+    std::ostringstream out, err;
+    Io io(out, err);
+    test::Scene sc;
+    sc.tau = 0.5;
+    sc.itmax = 2;
+    sc.theta = {50.0};
+    sc.scan = {20.0, 65.0};
+    sc.azm = {30.0};
+    test::prepare(*run, io, sc);
+    run->in.ipsudo = 2;
+    for (int k = 1; k <= 2; ++k)
+        for (int m = 1; m <= run->incp1; ++m) run->czsing.czsing(m, 1, k) = 0.01;
+    test::solve_angle(*run, io, 1);
+    run->contrl.nazim = 0;
+    run->switches.jprint(1) = 1;
+    io.open(33, "dev_nul");
+    test::solve_angle(*run, io, 1);
+    io.close(33);
+    int rows = 0;
+    for (const std::string& line : test::file_lines("dev_nul")) {
+        std::istringstream words(line);
+        int im = 0;
+        double scan = 0.0;
+        std::string s[6];
+        if (!(words >> im >> scan >> s[0] >> s[1] >> s[2] >> s[3] >> s[4] >> s[5]) || scan != sc.scan[std::size_t(im - 1)])
+            continue;
+        ++rows;
+        for (int n : {0, 3, 4, 5}) EXPECT_EQ("0.000000D+00", s[n]) << line;
+        for (int n : {1, 2}) EXPECT_NE("0.000000D+00", s[n]) << line;
+    }
+    EXPECT_EQ(2, rows);
 }
 
 }  // namespace
