@@ -2,13 +2,16 @@
 // atmosphere: the shells, the direct beam of one solar zenith angle (the sun
 // high, low, and below the horizon), and the spherical line of sight with the
 // kernel matrix for 9 view directions (with the flat out-going beam on the
-// same grid for comparison).
+// same grid for comparison); and the direct beam along each line of sight of
+// one solar zenith angle of the example deck (3 scan angles times 3
+// azimuths).
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "geometry/firstz.h"
+#include "geometry/firstzmuop.h"
 #include "solver/expone.h"
 #include "solver/exponesph.h"
 #include "tests/geometry/shells.h"
@@ -90,3 +93,22 @@ void BM_ExponeSameGrid(benchmark::State& state) {
 BENCHMARK(BM_ExponeSameGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The line-of-sight beams of one solar zenith angle: every scan angle and
+// azimuth of the example deck (scan angles 0, 30, 60; azimuths 0, 90, 180)
+void BM_FirstzmuopOneSza(benchmark::State& state) {
+    auto g = example_wavelength();
+    Io io;
+    const double sza = double(state.range(0));
+    veskal::FArray1<double, veskal::nlev> T{};
+    for (auto _ : state) {
+        for (double scan : {0.0, 30.0, 60.0}) {
+            for (double azm : {0.0, 90.0, 180.0}) {
+                veskal::firstzmuop(g->h, g->ps, T, sza, g->s, g->lmax, g->incp1, scan, azm, g->chpmn, g->thkns,
+                                   g->switches, g->consts, g->out, io);
+                benchmark::DoNotOptimize(T(g->incp1));
+            }
+        }
+    }
+}
+BENCHMARK(BM_FirstzmuopOneSza)->Arg(30)->Arg(75)->Arg(95)->Unit(benchmark::kMicrosecond);
