@@ -88,8 +88,20 @@ void rdenv(Io& io, Switches& sw, Cfilenames& fn, In& in, Cgas2& g) {
     if (Io::exists("ENV")) {
         bool user_named = false;
         io.open(12, "ENV", Status::old);
+        std::string whole;
         FText<200> line;
-        while (io.read_line(12, line, handles_eof) == ReadResult::ok) {
+        int lineno = 0;
+        while (io.read_line(12, whole, max_input_line, handles_eof) == ReadResult::ok) {
+            ++lineno;
+            // A name holds 200 characters: a longer line, cut, could name
+            // another file than the one the user wrote.
+            const std::size_t last = whole.find_last_not_of(" \t");
+            if (last != std::string::npos && last >= line.c.size()) {
+                io.print(6, "rdenv. Line", lineno, "of the keyword file ENV is longer than the", int(line.c.size()),
+                         "characters a value can hold.");
+                stop(io, 1);
+            }
+            line.set(whole);
             const std::string_view text = line.view();
             const std::size_t eq = text.find('=');
             if (eq == std::string_view::npos) continue;

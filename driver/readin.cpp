@@ -26,7 +26,7 @@ template <class... A>
 int read_count_line(Io& io, FText<80>& line) {
     io.read_line(22, line);
     int count = 0;
-    io.read_internal(line, count);
+    io.read_internal(InRecord(line, 22), count);
     return count;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "io/io_impl.h"
 #include "io/listio.h"
@@ -25,27 +26,52 @@ std::string_view trim_right(std::string_view s) {
     return s;
 }
 
-// The lines of a stream, one per call; counts them for failure messages.
+// The lines of a stream, one per call; counts them for failure messages. A
+// carriage return before the line feed belongs to the line end (files written
+// on Windows). A line longer than max_input_line is refused as soon as it is
+// seen, so a file that is no text (/dev/zero given as the deck) cannot fill
+// memory.
 class StreamLines final : public listio::LineSource {
 public:
     explicit StreamLines(Io::Impl::Stream& s) : s_(s) {}
     bool next(std::string_view& line) override {
         if (!s_.f) return false;
-        ssize_t n = ::getline(&s_.buf, &s_.cap, s_.f);
-        if (n < 0) {
-            failed_ = std::ferror(s_.f) != 0;
+        if (!s_.buf) {
+            s_.cap = max_input_line + 1;
+            s_.buf = static_cast<char*>(std::malloc(s_.cap));
+            if (!s_.buf) throw std::bad_alloc();
+        }
+        std::size_t n = 0;
+        bool any = false;
+        int c;
+        while ((c = getc_unlocked(s_.f)) != EOF) {
+            any = true;
+            if (c == '\n') break;
+            // One character beyond the bound is kept for a carriage return
+            if (n == max_input_line + 1 || (n == max_input_line && c != '\r')) {
+                ++s_.line;
+                too_long_ = true;
+                return false;
+            }
+            s_.buf[n++] = char(c);
+        }
+        if (std::ferror(s_.f)) {
+            failed_ = true;
             return false;
         }
-        if (n > 0 && s_.buf[n - 1] == '\n') --n;
+        if (!any) return false;
+        if (n > 0 && s_.buf[n - 1] == '\r') --n;
         ++s_.line;
-        line = std::string_view(s_.buf, std::size_t(n));
+        line = std::string_view(s_.buf, n);
         return true;
     }
     bool failed() const { return failed_; }
+    bool too_long() const { return too_long_; }
 
 private:
     Io::Impl::Stream& s_;
     bool failed_ = false;
+    bool too_long_ = false;
 };
 
 // The one line of an internal record.
@@ -371,6 +397,13 @@ void Io::print_items(UnitAt unit, std::span<const OutItem> items) {
 
 // --- reads -------------------------------------------------------------------------
 
+void Io::Impl::check_source(const UnitAt& at, const Stream& s, bool failed, bool too_long) {
+    if (failed) fail(at, "cannot read the file " + s.name + ": " + std::strerror(errno));
+    if (too_long)
+        fail(at, "the line is longer than " + std::to_string(max_input_line) +
+                     " characters, more than any record of a text input needs");
+}
+
 Io::Impl::Stream* Io::Impl::for_read(const UnitAt& at) {
     Stream* s = find(at.unit);
     if (!s) fail(at, "no file is open on stream " + std::to_string(at.unit));
@@ -384,7 +417,7 @@ ReadResult Io::read_items(UnitAt unit, unsigned handles, std::span<InItem> items
     StreamLines src(*s);
     std::string why;
     ReadResult r = listio::read(src, items, why);
-    if (src.failed()) impl_->fail(unit, "cannot read the file " + s->name + ": " + std::strerror(errno));
+    impl_->check_source(unit, *s, src.failed(), src.too_long());
     if (r == ReadResult::ok) return r;
     return impl_->settle(unit, handles, r, why);
 }
@@ -394,7 +427,7 @@ ReadResult Io::read_line(UnitAt unit, std::string& line, std::size_t length, uns
     StreamLines src(*s);
     std::string_view l;
     if (!src.next(l)) {
-        if (src.failed()) impl_->fail(unit, "cannot read the file " + s->name + ": " + std::strerror(errno));
+        impl_->check_source(unit, *s, src.failed(), src.too_long());
         return impl_->settle(unit, handles, ReadResult::eof, "end of file");
     }
     line.assign(l.substr(0, std::min(length, l.size())));
@@ -412,10 +445,11 @@ ReadResult Io::read_internal_items(InRecord record, unsigned handles, std::span<
     std::string cause = r == ReadResult::eof ? std::string("the internal record ended before the read was complete")
                                              : why;
     cause += " (internal record '";
-    cause.append(record.text);
+    cause.append(trim_right(record.text));
     cause += "')";
     const int status = (r == ReadResult::eof && (handles & handles_err)) ? 3 : 2;
-    impl_->fail(record.where, Impl::no_unit, cause, status);
+    // A record taken from a line of a file names that file and line
+    impl_->fail(record.where, record.from >= 0 && impl_->find(record.from) ? record.from : Impl::no_unit, cause, status);
 }
 
 ReadResult read_internal_items(std::string_view record, std::span<InItem> items) {

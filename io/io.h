@@ -53,15 +53,27 @@ struct UnitAt {
     UnitAt(int u, std::source_location w = std::source_location::current()) : unit(u), where(w) {}  // NOLINT: implicit by design
 };
 
+// Longest line a text input may hold, carriage return and line feed not
+// counted: far more than any record of the run's inputs (a deck line of
+// sixteen values, a database record of six), so a longer line means the file
+// is no text of this kind. Reading it ends the run (status 2).
+inline constexpr std::size_t max_input_line = 4096;
+
 // An internal record to read from, with the place of the read (as UnitAt).
+// `from` is the stream whose current line the record holds, so that a failure
+// names that file and line; -1 for a record of the program's own.
 struct InRecord {
     std::string_view text;
     std::source_location where;
+    int from = -1;
     InRecord(std::string_view t, std::source_location w = std::source_location::current()) : text(t), where(w) {}  // NOLINT
     InRecord(const std::string& t, std::source_location w = std::source_location::current()) : text(t), where(w) {}  // NOLINT
     InRecord(const char* t, std::source_location w = std::source_location::current()) : text(t), where(w) {}  // NOLINT
     template <std::size_t N>
     InRecord(const FText<N>& t, std::source_location w = std::source_location::current()) : text(t.view()), where(w) {}  // NOLINT
+    template <std::size_t N>
+    InRecord(const FText<N>& t, int from_unit, std::source_location w = std::source_location::current())
+        : text(t.view()), where(w), from(from_unit) {}
 };
 
 // One list item of a write: a scalar or a contiguous array of scalars.

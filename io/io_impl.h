@@ -30,7 +30,7 @@ struct Io::Impl {
         dev_t dev = 0;                // identity of the file
         ino_t ino = 0;
         long line = 0;                // lines read so far
-        char* buf = nullptr;          // line buffer of getline()
+        char* buf = nullptr;          // line buffer of the reads, max_input_line + 1 characters
         std::size_t cap = 0;
     };
 
@@ -62,6 +62,8 @@ struct Io::Impl {
     Stream* for_write(const UnitAt& at, Form form);
     Stream* for_read(const UnitAt& at);
     void emit(Stream& s, const UnitAt& at, const char* p, std::size_t n);
+    // Ends the run when the line source met a read error or a line beyond max_input_line.
+    void check_source(const UnitAt& at, const Stream& s, bool failed, bool too_long);
     ReadResult settle(const UnitAt& at, unsigned handles, ReadResult r, std::string_view cause);
 
     bool open(int unit, std::string_view name, Status status, Form form, std::string& why);

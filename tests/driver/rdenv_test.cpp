@@ -327,5 +327,28 @@ TEST(Rdenv, FileNameKeyWithoutANameIsAnError) {
     }
 }
 
+// A name holds 200 characters: a longer value would be cut to another file's
+// name, so a line whose text goes beyond column 200 is refused, naming the
+// line; blanks beyond it are harmless. Windows line ends read as line ends.
+TEST(Rdenv, LongLinesAreRefusedAndWindowsLineEndsRead) {
+    const std::string name200 = std::string(193, 'a') + ".prf";       // "userfn=" + 193 + 4 = 204 > 200
+    const EnvResult cut = read_env(("lsphout = F\nuserfn=" + name200 + "\n").c_str());
+    EXPECT_EQ(1, cut.status);
+    ASSERT_FALSE(cut.out.empty());
+    EXPECT_EQ(" rdenv. Line 2 of the keyword file ENV is longer than the 200 characters a value can hold.",
+              cut.out.back());
+
+    const std::string fits = "outprffn=" + std::string(191, 'b');      // exactly 200 characters
+    const EnvResult ok = read_env((fits + std::string(300, ' ') + "\n").c_str());
+    EXPECT_EQ(-1, ok.status);
+    EXPECT_EQ(std::string(191, 'b'), std::string(ok.c.fn.outprffn.trimmed()));
+
+    const EnvResult crlf = read_env("lsphout = F\r\noutprffn = listing.txt\r\nngas = 2\r\n");
+    EXPECT_EQ(-1, crlf.status);
+    EXPECT_FALSE(crlf.c.sw.lsphout);
+    EXPECT_EQ("listing.txt", std::string(crlf.c.fn.outprffn.trimmed()));
+    EXPECT_EQ(2, crlf.c.g.ngas);
+}
+
 }  // namespace
 }  // namespace veskal

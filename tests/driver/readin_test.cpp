@@ -54,6 +54,7 @@ struct DeckResult {
     In in;
     Cfilenames fn;
     std::vector<std::string> out;
+    std::string err;  // standard error
     int status = -1;  // exit status of a stop, -1 when readin returned
 };
 
@@ -73,6 +74,7 @@ DeckResult read_deck(const std::string& text, int prf_type = 0, bool debug_named
         }
     }
     r.out = test::split_lines(out.str());
+    r.err = err.str();
     return r;
 }
 
@@ -173,14 +175,16 @@ TEST(Readin, LayerCountUnreadableStopsTheRun) {
 }
 
 // Items the deck does not hold in a readable form end the run as a read
-// failure of the record layer (status 2); the end of the deck inside the
-// layer count, read with its errors handled but not its end, with status 3.
+// failure of the record layer (status 2), naming the deck and the line, also
+// for a count read from its count line; the end of the deck inside the layer
+// count, read with its errors handled but not its end, with status 3.
 TEST(Readin, UnreadableItemsEndTheRun) {
     struct Case {
         const char* what;
         std::string text;
         int prf_type;
         int status;
+        const char* where;
     };
     Deck letter_count;
     letter_count.nthet = "two angles";
@@ -190,13 +194,27 @@ TEST(Readin, UnreadableItemsEndTheRun) {
     point_in_count.naz = "2.0";
     const std::string full = Deck{}.text();
     const Case cases[] = {
-        {"count line without a count", letter_count.text(), 0, 2},
-        {"pressure not a number", letter_pres.text(), 0, 2},
-        {"point in an integer", point_in_count.text(), 0, 2},
-        {"deck ends before IPOL", full.substr(0, full.rfind("1\n")), 0, 2},
-        {"deck ends before the layer count", full.substr(0, full.find("15 12")), 1, 3},
+        {"count line without a count", letter_count.text(), 0, 2, "file PROF, line 3"},
+        {"pressure not a number", letter_pres.text(), 0, 2, "file PROF, line 2"},
+        {"point in an integer", point_in_count.text(), 0, 2, "file PROF, line 7"},
+        {"deck ends before IPOL", full.substr(0, full.rfind("1\n")), 0, 2, "file PROF"},
+        {"deck ends before the layer count", full.substr(0, full.find("15 12")), 1, 3, "file PROF"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.status, read_deck(c.text, c.prf_type).status) << c.what;
+    for (const Case& c : cases) {
+        const DeckResult r = read_deck(c.text, c.prf_type);
+        EXPECT_EQ(c.status, r.status) << c.what;
+        EXPECT_NE(std::string::npos, r.err.find(c.where)) << c.what << ": " << r.err;
+    }
+}
+
+// A deck written on Windows (CRLF line ends) reads as the same deck.
+TEST(Readin, WindowsLineEndsReadAsLineEnds) {
+    const std::string plain = Deck{}.text();
+    std::string crlf;
+    for (char ch : plain) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    const DeckResult a = read_deck(plain), b = read_deck(crlf);
+    EXPECT_EQ(-1, b.status) << b.err;
+    EXPECT_EQ(a.out, b.out);
 }
 
 // A count line selects cosines when "mu" stands anywhere in it (case matters).

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -286,6 +288,105 @@ TEST(FreeFormatRead, InternalRecordFailureEndsTheRun) {
     } catch (const RunStop& s) {
         EXPECT_EQ(2, s.status);
         EXPECT_NE(std::string::npos, err.str().find("internal record 'abc mu'")) << err.str();
+    }
+}
+
+// A file written on Windows reads as the same file with plain line ends: the
+// carriage return before each line feed (and at a last line without one)
+// belongs to the line end, in free-format and whole-line reads alike.
+TEST(FreeFormatRead, CarriageReturnBeforeTheLineFeedIsPartOfTheLineEnd) {
+    const std::string got = read_file("title\r\n75.0\r\n1 2\r\n3\r\nlast\r", [](Io& io) {
+        FText<8> title, last;
+        double x = 0;
+        int v[3] = {};
+        io.read_line(22, title);
+        io.read(22, x);
+        io.read(22, std::span<int>(v));
+        io.read_line(22, last);
+        return "[" + title.str() + "]" + std::to_string(x) + " " + std::to_string(v[0] + v[1] + v[2]) + "[" +
+               last.str() + "]";
+    });
+    EXPECT_EQ("[title   ]75.000000 6[last    ]", got);
+    // A carriage return inside a line is an ordinary character.
+    EXPECT_EQ("error", read_file("1\r2\n", [](Io& io) {
+        int n = 0;
+        return io.read_h(22, handles_err | handles_eof, n) == ReadResult::error ? "error" : "read";
+    }));
+}
+
+// A line beyond max_input_line is no record of a text input: the read ends
+// the run naming the file and the line, after reading no more than the bound
+// (a device without line ends, /dev/zero, would otherwise fill memory).
+TEST(FreeFormatRead, OverlongLinesEndTheRunNamingFileAndLine) {
+    const std::string at_bound(max_input_line, '1');
+    struct Case {
+        std::string input;
+        bool whole_line;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"1\n" + at_bound + "\r\n", false, false},
+        {"1\n" + at_bound + "\n", true, false},
+        {"1\n" + at_bound + "2\n", false, true},
+        {"1\n" + at_bound + " \n", true, true},
+        {"1\n" + at_bound + "\r\r\n", false, true},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        test::spit("in", c.input);
+        std::ostringstream out, err;
+        Io io(out, err);
+        io.open(22, "in", Status::old);
+        std::string line;
+        try {
+            io.read_line(22, line, 10);
+            if (c.whole_line) io.read_line(22, line, 10, handles_eof | handles_err);
+            else {
+                double x = 0;
+                io.read_h(22, handles_eof | handles_err, x);
+            }
+            EXPECT_FALSE(c.fails) << c.input.size();
+        } catch (const RunStop& s) {
+            EXPECT_TRUE(c.fails) << err.str();
+            EXPECT_EQ(2, s.status);
+            EXPECT_NE(std::string::npos, err.str().find("stream 22, file in, line 2")) << err.str();
+            EXPECT_NE(std::string::npos, err.str().find("longer than 4096 characters")) << err.str();
+        }
+    }
+    struct stat st {};
+    if (::stat("/dev/zero", &st) != 0) return;
+    std::ostringstream out, err;
+    Io io(out, err);
+    io.open(22, "/dev/zero", Status::old);
+    double x = 0;
+    try {
+        io.read(22, x);
+        FAIL();
+    } catch (const RunStop& s) {
+        EXPECT_EQ(2, s.status);
+        EXPECT_NE(std::string::npos, err.str().find("file /dev/zero, line 1")) << err.str();
+    }
+}
+
+// A value read from a line held in an internal record (a deck's count line)
+// names the file and the line it came from.
+TEST(FreeFormatRead, InternalRecordOfAFileLineNamesThatLine) {
+    test::ScratchDir dir;
+    test::spit("PROF", "title\nthree angles\n");
+    std::ostringstream out, err;
+    Io io(out, err);
+    io.open(22, "PROF", Status::old);
+    FText<80> line;
+    io.read_line(22, line);
+    io.read_line(22, line);
+    try {
+        int n = 0;
+        io.read_internal(InRecord(line, 22), n);
+        FAIL();
+    } catch (const RunStop& s) {
+        EXPECT_EQ(2, s.status);
+        EXPECT_NE(std::string::npos, err.str().find("stream 22, file PROF, line 2")) << err.str();
+        EXPECT_NE(std::string::npos, err.str().find("bad integer 'three'")) << err.str();
     }
 }
 
