@@ -269,7 +269,10 @@ bool Io::Impl::close(int unit, std::string& why) {
     if (it == streams.end()) return true;
     Stream& s = it->second;
     if (s.standard) {
-        if (s.os) s.os->flush();
+        if (s.os && !s.os->flush()) {
+            why = s.os == err ? "cannot write out standard error" : "cannot write out standard output";
+            return false;
+        }
         return true;
     }
     bool ok = true;
@@ -297,7 +300,10 @@ bool Io::Impl::close_all(std::string& why) {
             ok = false;
         }
     }
-    out->flush();
+    if (!out->flush() && ok) {
+        why = "cannot write out standard output";
+        ok = false;
+    }
     err->flush();
     return ok;
 }
@@ -367,6 +373,8 @@ void Io::Impl::emit(Stream& s, const UnitAt& at, const char* p, std::size_t n) {
     if (s.os) {
         if (s.os == err) out->flush();
         s.os->write(p, std::streamsize(n));
+        // Standard output to a full disk is as lost as any file
+        if (!*s.os) fail(at, s.os == err ? "cannot write to standard error" : "cannot write to standard output");
         return;
     }
     if (std::fwrite(p, 1, n, s.f) != n) fail(at, "cannot write to the file " + s.name + ": " + std::strerror(errno));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -444,6 +447,28 @@ TEST(Davaru, HelpAndMissingDeck) {
               out.substr(0, banner.size() + 78));
     EXPECT_EQ(2, test::run_program("", &out));  // no deck: an input file that must exist
     EXPECT_TRUE(fs::is_empty("."));
+}
+
+// A full disk is no success: standard output or a result file that cannot be
+// written ends the run with status 2 and a message naming it.
+TEST(Davaru, OutputThatCannotBeWrittenEndsTheRunWithStatus2) {
+    struct stat st {};
+    if (::stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
+    test::ScratchDir dir;
+    test::spit("PROF", small_deck);
+    test::spit("coe.dat", small_db);
+    test::spit("ENV", test::flat_env);
+    const std::string cmd = std::string("'") + VESKAL_BINARY + "' >/dev/full 2>err.txt </dev/null";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(2, WEXITSTATUS(rc));
+    EXPECT_NE(std::string::npos, test::slurp("err.txt").find("standard output")) << test::slurp("err.txt");
+
+    for (const char* option : {"-o /dev/full", "-f /dev/full", "-g /dev/full", "-t /dev/full"}) {
+        std::string err;
+        EXPECT_EQ(2, test::run_program(option, nullptr, &err)) << option;
+        EXPECT_NE(std::string::npos, err.find("/dev/full")) << option << ": " << err;
+    }
 }
 
 }  // namespace

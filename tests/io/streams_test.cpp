@@ -223,5 +223,22 @@ TEST(Stop, NormalEndWhoseFilesCannotBeWrittenIsNoSuccess) {
     EXPECT_NE(std::string::npos, err.find("/dev/full")) << err;
 }
 
+// A write that the system refuses ends the run there, naming the file, not
+// only when the file is closed at the end: the lines after it are not written.
+TEST(Streams, RefusedWriteEndsTheRunAtOnce) {
+    struct stat st {};
+    if (::stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
+    std::string err;
+    int lines = 0;
+    EXPECT_EQ(2, stop_status(
+                     [&](Io& io) {
+                         io.open(23, "/dev/full");
+                         for (lines = 0; lines < 100000; ++lines) io.write(23, "(1p8e15.7)", 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0);
+                     },
+                     &err));
+    EXPECT_LT(lines, 100000);
+    EXPECT_NE(std::string::npos, err.find("cannot write to the file /dev/full")) << err;
+}
+
 }  // namespace
 }  // namespace veskal
