@@ -314,8 +314,14 @@ void std_relayr(Io& io, Atm101& atm_101, Atm11& atm_11, Input& input, const Swit
     // Pressures of the one-kilometre grid: the spline of ln p against
     // altitude up to the top layer level, above it a straight line in
     // altitude from the two grid levels just below the top level
-    int m = int(l.z11(n) + 1.0);
-    if (m > nkm) m = nkm;
+    // Layer temperatures far beyond any air (the deck reader refuses them)
+    // make the gravity factor feed the altitudes until they overflow
+    if (!std::isfinite(l.z11(n))) {
+        io.print(6, "std_relayr. the layer temperatures put the top level at an altitude of", l.z11(n),
+                 "km. will stop now. top layer temperature (K) =", input.temp(1));
+        stop(io, 1);
+    }
+    int m = l.z11(n) + 1.0 >= double(nkm) ? nkm : int(l.z11(n) + 1.0);
     if (m < 2) {
         // A profile less than 1 km thick leaves one grid level below its top,
         // too few for the straight line above it.

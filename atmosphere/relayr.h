@@ -8,6 +8,16 @@
 
 namespace veskal {
 
+// Layer temperatures (K) the deck may give: the bounds of the atmosphere the
+// profile builder can make. The eleven standard layers span 10 ln 2 in ln p,
+// so their altitudes reach 0.2029 T km at a uniform temperature T: below
+// 4.93 K the profile is less than the 1 km the altitude grid needs (5 K gives
+// 1.015 km). Above about 3e4 K the gravity factor (1 + z/r)^2 feeds the
+// altitudes until they overflow; 1e4 K keeps them below 3000 km and is where
+// the input summary's F7.2 field ends.
+inline constexpr double min_layer_temp = 5.0;
+inline constexpr double max_layer_temp = 10000.0;
+
 // Builds the 101-level atmosphere atm_101 for the surface pressure pnot (atm,
 // at most 1) and returns the ozone column above the surface, xpnot (atm-cm),
 // and, in atm_101, the surface altitude zpnot (km). prf_type 0 and 1 take the

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "atmosphere/opthik.h"
+#include "atmosphere/relayr.h"
 #include "driver/rdcmdln.h"
 #include "farray.h"
 #include "ftext.h"
@@ -113,6 +114,12 @@ void readin(Io& io, Input& inp, Inchr& inchr, Contrl& contrl, Switches& sw, Depo
     chkpar(io, inp.NTHET, nthetmx, "NTHET");
     read_angles(io, line, inp.THETA.first(inp.NTHET), "THETA");
     io.print(6, "THETA = ", inp.THETA.first(inp.NTHET));
+    // An angle is meant once round the circle
+    for (int k = 1; k <= inp.NTHET; ++k) {
+        if (!(std::abs(inp.THETA(k)) <= max_sza)) {
+            reject(io, "readin. THETA angle", k, "is", inp.THETA(k), "degrees and lies outside [-180, 180].");
+        }
+    }
     // A plane-parallel atmosphere has no direct beam with the sun below the
     // horizon: 1/cos would be negative and the transmissions would exceed 1.
     // The spherical beam lights the levels above the Earth's shadow instead.
@@ -149,6 +156,11 @@ void readin(Io& io, Input& inp, Inchr& inchr, Contrl& contrl, Switches& sw, Depo
     chkpar(io, naz, nazmx, "NAZ");
     io.read(22, contrl.azmth.first(naz));
     io.print(6, "azmth = ", contrl.azmth.first(naz));
+    for (int k = 1; k <= naz; ++k) {
+        if (!(std::abs(contrl.azmth(k)) <= max_azimuth)) {
+            reject(io, "readin. azmth value", k, "is", contrl.azmth(k), "degrees and lies outside [-360, 360].");
+        }
+    }
 
     // Surface albedos
     io.read(22, contrl.nalb);
@@ -182,6 +194,17 @@ void readin(Io& io, Input& inp, Inchr& inchr, Contrl& contrl, Switches& sw, Depo
         }
         chkpar(io, inp.n_p_lay, nlay, "n_p_lay");
         read_reversed(io, inp.p_lay, inp.n_p_lay);
+        // The profile is built in ln p from the ground upward: every level
+        // above the one below it, at a lower pressure. Equal neighbours make
+        // a layer of no thickness and its slopes infinite.
+        for (int k = 1; k <= inp.n_p_lay; ++k) {
+            const double p = inp.p_lay(inp.n_p_lay + 1 - k);
+            const double below = k > 1 ? inp.p_lay(inp.n_p_lay + 2 - k) : 0.0;
+            if (!(p > 0.0 && std::isfinite(p)) || (k > 1 && !(p < below))) {
+                reject(io, "readin. Pressure of level", k, "(counted from the ground) is", p,
+                       "atm: level pressures must be positive and decrease strictly upward.");
+            }
+        }
     } else {
         inp.n_p_lay = 11;
     }
@@ -200,6 +223,20 @@ void readin(Io& io, Input& inp, Inchr& inchr, Contrl& contrl, Switches& sw, Depo
         if (!(o3 > 0.0)) {
             reject(io, "readin. Ozone of layer", k, "(counted from the ground) is", o3,
                    "DU: every layer needs an ozone amount above 0.");
+        }
+        if (!(o3 <= max_layer_ozone)) {
+            reject(io, "readin. Ozone of layer", k, "(counted from the ground) is", o3, "DU: a layer holds at most",
+                   max_layer_ozone, "DU.");
+        }
+    }
+    // The layer altitudes come from the hydrostatic relation in T: a profile
+    // colder than min_layer_temp throughout is less than 1 km thick, one much
+    // hotter than max_layer_temp runs off to infinite altitudes.
+    for (int k = 1; k <= n; ++k) {
+        const double t = inp.temp(n + 1 - k);
+        if (!(t >= min_layer_temp && t < max_layer_temp)) {
+            reject(io, "readin. Temperature of layer", k, "(counted from the ground) is", t, "K: it must lie from",
+                   min_layer_temp, "K up to", max_layer_temp, "K.");
         }
     }
 

@@ -22,7 +22,10 @@ namespace veskal {
 // values that would corrupt the run (negative counts, cosines outside [-1, 1],
 // albedos outside [0, 1], scan angles of 90 degrees or more, solar zenith
 // angles beyond 90 degrees with the flat direct beam of in.ipsudo 0, a
-// surface too high for the model grid, layers without ozone, sweep counts
+// surface too high for the model grid, solar zenith angles beyond 180 and
+// azimuths beyond 360 degrees, level pressures that do not fall strictly
+// upward, layer ozone outside (0, max_layer_ozone], layer temperatures
+// outside [min_layer_temp, max_layer_temp), sweep counts
 // outside 0..nswpmx, IPOL other than 0 or 1) end the run with status 1 before
 // any output file is opened. `debug_named`: the command line named a debug
 // file.
@@ -32,6 +35,19 @@ void readin(Io& io, Input& input, Inchr& inchr, Contrl& contrl, Switches& switch
 // When `value` exceeds `limit`: warns, naming the value by `name`, and sets it
 // to the limit. There is no lower limit.
 void chkpar(Io& io, int& value, int limit, std::string_view name);
+
+// Bounds of the deck's values beyond which the run cannot build its
+// atmosphere or print its angles.
+// Degrees: a solar zenith angle, a relative azimuth, meant once round the
+// circle; beyond 999.99 the F7.2 fields of the listing and the summary would
+// hold asterisks in place of the angle.
+inline constexpr double max_sza = 180.0;
+inline constexpr double max_azimuth = 360.0;
+// DU: a million Dobson units, over three thousand times the Earth's column,
+// already puts the absorption depth of every ultraviolet wavelength beyond
+// any transmission a double can hold; far larger amounts overflow the
+// columns and optical depths themselves.
+inline constexpr double max_layer_ozone = 1.0e6;
 
 // Lowest surface pressure (atm) a deck may give: just below it the ground
 // would lie on the highest model level below the top, leaving fewer than

@@ -411,6 +411,47 @@ TEST(Relayr, ProfileDeeperThanOneAtmosphereStaysInsideTheTables) {
     }
 }
 
+// The deck reader's temperature bounds: at a uniform 5 K and just below
+// 1e4 K the standard layers still build a finite atmosphere whose altitudes
+// rise and whose temperatures stay positive; just below 4.93 K the profile
+// is less than 1 km thick, and at 1e6 K the altitudes overflow, which stops
+// the run with a message on the temperatures.
+TEST(Relayr, TemperatureBoundsOfTheDeckStillBuildAnAtmosphere) {
+    const std::vector<double> ozone = {15, 12, 22, 49, 74, 67, 47, 24, 9.5, 3.5, 2};
+    for (double t : {min_layer_temp, std::nextafter(max_layer_temp, 0.0)}) {
+        Built b;
+        test::set_layers(b.run->input, ozone, std::vector<double>(11, t));
+        b.relayr(1.0);
+        const Atm101& a = b.run->atm_101;
+        for (int i = 1; i <= 101; ++i) {
+            EXPECT_TRUE(std::isfinite(a.x_101(i)) && std::isfinite(a.t_101(i))) << t << " level " << i;
+            EXPECT_GT(a.t_101(i), 0.0) << t << " level " << i;
+            if (i < 101) {
+                EXPECT_GT(a.z_101(i), a.z_101(i + 1)) << t << " level " << i;
+            }
+        }
+        EXPECT_GE(b.run->atm_11.z11(11), 1.0) << t;
+    }
+    const struct {
+        double t;
+        const char* message;
+    } outside[] = {
+        {4.92, "std_relayr. the layer profile is less than 1 km thick"},
+        {1e6, "std_relayr. the layer temperatures put the top level at an altitude of +Inf km"},
+    };
+    for (const auto& c : outside) {
+        Built b;
+        test::set_layers(b.run->input, ozone, std::vector<double>(11, c.t));
+        try {
+            b.relayr(1.0);
+            ADD_FAILURE() << c.t << ": no stop";
+        } catch (const RunStop& s) {
+            EXPECT_EQ(1, s.status);
+            EXPECT_NE(std::string::npos, b.out.str().find(c.message)) << b.out.str();
+        }
+    }
+}
+
 TEST(Relayr, StopsOnProfilesItCannotBuild) {
     struct Case {
         const char* what;

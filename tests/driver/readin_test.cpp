@@ -297,9 +297,9 @@ TEST(Readin, CountsAboveTheirLimitsAreReset) {
     EXPECT_EQ(1, r.depolt.ipol);  // the items after the lists are still in place
 
     Deck own;
-    own.layers = "17\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17";
+    own.layers = "17\n1 0.9 0.8 0.7 0.6 0.5 0.4 0.3 0.2 0.1 0.09 0.08 0.07 0.06 0.05 0.04 0.03";
     own.ozone = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17";
-    own.temp = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17";
+    own.temp = "201 202 203 204 205 206 207 208 209 210 211 212 213 214 215 216 217";
     const DeckResult q = read_deck(own.text(), 1);
     ASSERT_EQ(-1, q.status);
     EXPECT_EQ(16, q.input.n_p_lay);
@@ -430,6 +430,35 @@ TEST(Readin, ValuesTheRunCannotSurviveAreRejected) {
          " readin. Ozone of layer 5 (counted from the ground) is 0. DU: every layer needs an ozone amount above 0."},
         {"negative layer ozone", [](Deck& d) { d.ozone = "-15 12 22 49 74 67 47 24 9.5 3.5 2.0"; }, 0,
          " readin. Ozone of layer 1 (counted from the ground) is -15. DU: every layer needs an ozone amount above 0."},
+        {"layer ozone beyond a million DU", [](Deck& d) { d.ozone = "15 12 22 49 74 67 47 24 9.5 3.5 1.5e6"; }, 0,
+         " readin. Ozone of layer 11 (counted from the ground) is 1500000. DU: a layer holds at most 1000000. DU."},
+        {"layer too cold", [](Deck& d) { d.temp = "270 236 4.99 217 218 222 227 237 251 266 235"; }, 0,
+         " readin. Temperature of layer 3 (counted from the ground) is 4.99 K: it must lie from 5. K up to 10000. K."},
+        {"layer too hot", [](Deck& d) { d.temp = "270 236 217 217 218 222 227 237 251 266 1e4"; }, 0,
+         " readin. Temperature of layer 11 (counted from the ground) is 10000. K: it must lie from 5. K up to 10000. "
+         "K."},
+        {"negative temperature", [](Deck& d) { d.temp = "-270 236 217 217 218 222 227 237 251 266 235"; }, 0,
+         " readin. Temperature of layer 1 (counted from the ground) is -270. K: it must lie from 5. K up to 10000. K."},
+        {"equal level pressures", [](Deck& d) { d.layers = "3\n1.0 0.5 0.5"; d.ozone = "100 100 100"; d.temp = "250 250 250"; },
+         1,
+         " readin. Pressure of level 3 (counted from the ground) is 0.5 atm: level pressures must be positive and "
+         "decrease strictly upward."},
+        {"pressure rising upward", [](Deck& d) { d.layers = "3\n0.5 1.0 0.1"; d.ozone = "100 100 100"; d.temp = "250 250 250"; },
+         1,
+         " readin. Pressure of level 2 (counted from the ground) is 1. atm: level pressures must be positive and "
+         "decrease strictly upward."},
+        {"zero level pressure", [](Deck& d) { d.layers = "3\n1.0 0.5 0"; d.ozone = "100 100 100"; d.temp = "250 250 250"; },
+         1,
+         " readin. Pressure of level 3 (counted from the ground) is 0. atm: level pressures must be positive and "
+         "decrease strictly upward."},
+        {"solar zenith angle beyond 180", [](Deck& d) { d.theta = "30 180.5"; }, 0,
+         " readin. THETA angle 2 is 180.5 degrees and lies outside [-180, 180]."},
+        {"solar zenith angle below -180", [](Deck& d) { d.theta = "-181 30"; }, 0,
+         " readin. THETA angle 1 is -181. degrees and lies outside [-180, 180]."},
+        {"azimuth beyond 360", [](Deck& d) { d.azmth = "0 360.01"; }, 0,
+         " readin. azmth value 2 is 360.01 degrees and lies outside [-360, 360]."},
+        {"azimuth below -360", [](Deck& d) { d.azmth = "-400 0"; }, 0,
+         " readin. azmth value 1 is -400. degrees and lies outside [-360, 360]."},
     };
     for (const Case& c : cases) {
         Deck d;
@@ -438,6 +467,20 @@ TEST(Readin, ValuesTheRunCannotSurviveAreRejected) {
         EXPECT_EQ(1, r.status) << c.what;
         ASSERT_FALSE(r.out.empty()) << c.what;
         EXPECT_EQ(c.message, r.out.back()) << c.what;
+    }
+    // The bounds themselves are taken
+    void (*const accepted[])(Deck&) = {
+        [](Deck& d) { d.theta = "-180 180"; },
+        [](Deck& d) { d.azmth = "-360 360"; },
+        [](Deck& d) { d.temp = "5 9999.99 5 5 5 5 5 5 5 5 5"; },
+        [](Deck& d) { d.ozone = "1e6 12 22 49 74 67 47 24 9.5 3.5 2.0"; },
+        [](Deck& d) { d.layers = "3\n1.0 0.5 0.4999"; d.ozone = "100 100 100"; d.temp = "250 250 250"; },
+    };
+    for (auto change : accepted) {
+        Deck d;
+        change(d);
+        const DeckResult r = read_deck(d.text(), d.layers.empty() ? 0 : 1);
+        EXPECT_EQ(-1, r.status) << d.text() << (r.out.empty() ? "" : r.out.back());
     }
 }
 
