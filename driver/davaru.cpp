@@ -16,6 +16,7 @@
 #include "driver/require_built.h"
 #include "driver/result_files.h"
 #include "driver/tbprnt.h"
+#include "geometry/crfndx.h"
 #include "geometry/firstz.h"
 #include "geometry/firstzmuop.h"
 #include "geometry/frstz2.h"
@@ -161,8 +162,9 @@ void wavelength(Io& io, Run& run, SolverRecords& rec, bool debug, int i) {
     while (run.iband < inp.NUM_ITER && inp.iter_wl(run.iband + 1) < atmos.wavlen) ++run.iband;
     run.in.itmax = inp.iter_num(run.iband);
 
-    // The refractivity profile of the wavelength (crfndx), read only by the
-    // refracted direct beam, is made here once that is built.
+    // The refractivity profile of the wavelength, made for every wavelength
+    // although only the refracted direct beam reads it
+    crfndx(atmos.wavlen, run.atm_101);
     if (debug) io.write(33, "('davaru wavelength', 1pe12.4)", atmos.wavlen);
 
     // Depolarisation constants and angle tables of the wavelength
