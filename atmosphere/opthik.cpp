@@ -56,7 +56,7 @@ void opthik(Io& io, Thkns& thkns, const Atmos& atmos, Atm101& atm_101, Cgas2& cg
     }
 
     if (nfg >= 1 && !cgas2.lgasprfread) {
-        io.print(6, "opthik. the columns of further absorbing gases (ngas > 1) cannot be built in this build."
+        io.print(6, "opthik. the columns of further absorbing gases (ngas > 1) have not been built."
                     " will stop now. ngas =", cgas2.ngas);
         stop(io, 1);
     }

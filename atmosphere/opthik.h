@@ -27,9 +27,9 @@ double model_grid_lnp(int i);
 // o3tcoef the ozone coefficients c1 (per K) and c2 (per K^2).
 //
 // With further gases (ngas >= 2) their columns colgas must have been built
-// (lgasprfread): building them is not part of this build, and a first call
-// without them stops the run with a message. With them, one line per gas
-// with its absorption depth down to 1 atm goes to standard output.
+// (getgasprf, lgasprfread set): the driver builds them before the first call;
+// a call without them stops the run with a message. With them, one line per
+// gas with its absorption depth down to 1 atm goes to standard output.
 void opthik(Io& io, Thkns& thkns, const Atmos& atmos, Atm101& atm_101, Cgas2& cgas2, const Switches& switches,
             const Consts& consts, FArray1<double, nlev101>& p, FArray1<double, nlev101>& t,
             FArray1<double, nlev101>& tl, FArray2<double, 4, nmax>& coftl, double tzero,

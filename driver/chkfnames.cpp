@@ -66,7 +66,7 @@ void chkfnames(Io& io, const Switches& sw, const Cfilenames& fn, const Cgas2& g)
     if (sw.prf_type == 2) outputs.push_back({"user atmosphere table", "atm_user.out"});
     for (int k = 2; k <= g.ngas; ++k) {
         outputs.push_back({"column file of gas " + std::to_string(k), digit_name("column", k, ".out")});
-        outputs.push_back({"column file of gas " + std::to_string(k), digit_name("othergas", k, ".out")});
+        outputs.push_back({"othergas file of gas " + std::to_string(k), digit_name("othergas", k, ".out")});
     }
 
     for (const Named& out : outputs) {

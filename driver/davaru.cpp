@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "atmosphere/getgascoe.h"
+#include "atmosphere/getgasprf.h"
 #include "atmosphere/opthik.h"
 #include "atmosphere/relayr.h"
 #include "driver/chkfnames.h"
@@ -152,8 +154,12 @@ void wavelength(Io& io, Run& run, SolverRecords& rec, bool debug, int i) {
     if (debug) io.write(33, "(//,' ***** Output for wavelength ',f7.2,' *****',//)", co.wlcoe(i));
     io.write(6, "(' davaru. now doing calc for wavelength ',f7.2)", atmos.wavlen);
 
-    // The coefficients of further gases (getgascoe, ngas > 1) are read here
-    // once they are built.
+    // Absorption coefficients of the further gases at this wavelength
+    if (run.cgas2.ngas > 1) {
+        int lun = 0;
+        get_lun(io, lun);
+        getgascoe(io, run.cgas2, run.gastab, run.consts, atmos.wavlen, lun);
+    }
 
     // Sweeps from the iteration table. Band b serves the wavelengths above
     // iter_wl(b) up to and including iter_wl(b + 1) (band 1 everything up to
@@ -170,6 +176,17 @@ void wavelength(Io& io, Run& run, SolverRecords& rec, bool debug, int i) {
     // Depolarisation constants and angle tables of the wavelength
     iniclz1(run.depolt);
     emmat(c.nscan, c.nthet, c.nazim, c.theta, c.scan, c.azmth, run.depolt, run.consts, run.emm);
+
+    // The columns of the further gases, built once, on the first wavelength,
+    // for every optical-depth computation of the run
+    if (run.cgas2.ngas > 1 && !run.cgas2.lgasprfread) {
+        for (int g = 1; g <= run.cgas2.ngas - 1; ++g) {
+            int lun = 0;
+            get_lun(io, lun);
+            getgasprf(io, run.cgas2, run.atm_101, atmos, sw, run.consts, g, lun);
+        }
+        run.cgas2.lgasprfread = true;
+    }
 
     // Optical depths on the profile levels and the model grid, cut at the
     // ground; the absorption depth at the ground is coefabs xpnot

@@ -4,7 +4,7 @@
 
 namespace veskal {
 
-void require_built(Io& io, const Switches& sw, const In& in, const Cgas2& cgas2) {
+void require_built(Io& io, const Switches& sw, const In& in, const Cgas2& /*cgas2*/) {
     bool refused = false;
     auto refuse = [&](const std::string& what, const std::string& instead) {
         io.print(6, "davaru. " + what + " is not available in this build; " + instead + ".");
@@ -13,9 +13,6 @@ void require_built(Io& io, const Switches& sw, const In& in, const Cgas2& cgas2)
 
     if (in.ipsudo == 1 && sw.irefrac == 1)
         refuse("The refracted direct solar beam (ipsudo = 1, irefrac = 1)", "set irefrac = 0 in the keyword file ENV");
-    if (cgas2.ngas > 1)
-        refuse("Absorption by further gases (ngas = " + std::to_string(cgas2.ngas) + ")",
-               "set ngas = 1 in the keyword file ENV");
     if (sw.prf_type == 2)
         refuse("A user profile (prf_type = 2)", "use the layer profile of the input deck (prf_type 0 or 1, no option -u)");
 

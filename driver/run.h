@@ -30,6 +30,7 @@
 #include "emm.h"
 #include "es.h"
 #include "farray.h"
+#include "gastab.h"
 #include "in.h"
 #include "inchr.h"
 #include "input.h"
@@ -62,6 +63,7 @@ struct Run {
     Userprof userprof;
     Us76 us76;
     Cgas2 cgas2;
+    Gastab gastab;
     Thkns thkns;
     // Spherical geometry and the direct beam
     Chpmn chpmn;

@@ -85,6 +85,11 @@ TEST(Chkfnames, RefusesAnOutputThatIsAnInput) {
         {"user atmosphere table is the deck", [](Files& f) { f.fn.inprffn = "atm_user.out"; f.sw.prf_type = 2; }, true},
         {"gas column file is the database", [](Files& f) { f.fn.coeffn = "column2.out"; f.g.ngas = 2; }, true},
         {"othergas file is the database", [](Files& f) { f.fn.coeffn = "othergas4.out"; f.g.ngas = 4; }, true},
+        {"othergas file is the deck", [](Files& f) { f.fn.inprffn = "othergas3.out"; f.g.ngas = 3; }, true},
+        {"gas column file is the user profile",
+         [](Files& f) { f.fn.userfn = "./column2.out"; f.sw.prf_type = 2; f.g.ngas = 2; }, true},
+        {"gas column file is a link to a gas profile file", [](Files& f) { f.g.ngas = 3; }, true},
+        {"gas column file beyond ngas", [](Files& f) { f.fn.coeffn = "column3.out"; f.g.ngas = 2; }, false},
     };
     for (const Case& c : cases) {
         test::ScratchDir dir;
@@ -94,6 +99,8 @@ TEST(Chkfnames, RefusesAnOutputThatIsAnInput) {
         test::spit("contrb.out", "deck");
         test::spit("atm_user.out", "deck");
         std::filesystem::create_symlink("PROF", "deck.link");
+        test::spit("gas3.prf", "deck");
+        std::filesystem::create_symlink("gas3.prf", "column3.out");
         Files f;
         c.set(f);
         std::ostringstream out, err;
@@ -109,6 +116,7 @@ TEST(Chkfnames, RefusesAnOutputThatIsAnInput) {
         EXPECT_EQ(c.refused ? 1 : -1, status) << c.what;
         EXPECT_EQ(c.refused, !out.str().empty()) << c.what;
         EXPECT_EQ("deck", test::slurp("PROF")) << c.what;
+        EXPECT_EQ("deck", test::slurp("gas3.prf")) << c.what;
     }
 }
 
