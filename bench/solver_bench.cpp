@@ -1,10 +1,16 @@
 // Cost of the solver's two hot paths: the kernel matrix of one wavelength
 // (202 levels, 9 view directions) and the iteration of one solar zenith angle
-// (direct beam, sweeps, evaluation at 9 scan angles and 7 azimuths).
+// (direct beam, sweeps, evaluation at 9 scan angles and 7 azimuths), and the
+// contribution functions of one solar zenith angle.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include "driver/contrb_file.h"
+#include "solver/contrb.h"
 
 #include "tests/solver/flat_atmosphere.h"
 
@@ -62,5 +68,48 @@ void BM_SolarAngle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SolarAngle)->Arg(6)->Arg(12)->Unit(benchmark::kMillisecond);
+
+// Contribution functions of one solar zenith angle at 9 scan angles, 7
+// azimuths and 202 levels, from first-order source functions, with the line
+// of sight straight (ipsudo 0) or corrected per scan angle and azimuth
+// (ipsudo 2).
+void BM_Contrb(benchmark::State& state) {
+    auto run = std::make_unique<Run>();
+    Io io;
+    veskal::test::prepare(*run, io, scene(6));
+    veskal::test::solve_angle(*run, io, 2);
+    run->in.ipsudo = int(state.range(0));
+    veskal::History z[6];
+    for (int j = 1; j <= run->incp1; ++j) {
+        const double s0 = run->trbeam(j);
+        const double first[6] = {s0, 0.0, 0.0, s0, s0, s0};
+        for (int f = 0; f < 6; ++f) z[f](4, j) = first[f];
+    }
+    veskal::EvalRecords rec = veskal::test::eval_records(*run, io);
+    for (auto _ : state) {
+        veskal::contrb(z, 2, run->incp1, rec);
+        benchmark::DoNotOptimize(run->ccontrb.ccontrb(1, 1, 1));
+    }
+}
+BENCHMARK(BM_Contrb)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Writing those contribution functions: 63 blocks of 3 heading lines and 202
+// rows to the contribution file.
+void BM_ContrbBlocks(benchmark::State& state) {
+    auto run = std::make_unique<Run>();
+    Io io;
+    veskal::test::prepare(*run, io, scene(6));
+    run->switches.lcontrb = true;
+    veskal::test::solve_angle(*run, io, 2);
+    run->input.NSCAN = run->contrl.nscan;
+    for (int k = 1; k <= run->contrl.nscan; ++k) run->input.SCAN(k) = run->contrl.scan(k);
+    run->input.THETA(2) = run->contrl.theta(2);
+    const std::string name = (std::filesystem::temp_directory_path() / "veskal-bench-contrb").string();
+    io.open(11, name);
+    for (auto _ : state) veskal::write_contrb_blocks(io, 11, *run, 2);
+    io.close(11);
+    std::filesystem::remove(name);
+}
+BENCHMARK(BM_ContrbBlocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
