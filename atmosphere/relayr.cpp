@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "atmosphere/cmp_gc.h"
 #include "atmosphere/cmptwgt.h"
@@ -9,6 +10,7 @@
 #include "atmosphere/hydrostatic.h"
 #include "atmosphere/set_p11_z11_splines.h"
 #include "atmosphere/tfromzp.h"
+#include "atmosphere/user_relayr.h"
 #include "numerics/spline.h"
 
 namespace veskal {
@@ -44,7 +46,6 @@ constexpr double atmcm_per_km_to_cm3 = double(2.68684e14f);
 void write_tables(Io& io, Atm101& a, const Atm11& l, const Input& input, const Consts& consts, const Column101& X,
                   int m) {
     const int n = input.n_p_lay;
-    const double r = consts.r;
 
     // Layer table: a level line, then the layer below it from column 46
     io.write(33,
@@ -74,6 +75,15 @@ void write_tables(Io& io, Atm101& a, const Atm11& l, const Input& input, const C
 
     // The one-kilometre grid
     io.print(33, "std_relayr. m=", m);
+    write_km_table(io, a, X.all(), consts, true);
+}
+
+}  // namespace
+
+void write_km_table(Io& io, Atm101& a, std::span<const double> lnx_101, const Consts& consts, bool repair_falling) {
+    const double r = consts.r;
+    const auto X = [&](int k) { return lnx_101[std::size_t(k - 1)]; };
+    const auto lnx_all = lnx_101.first(nlev101);
     io.print(33, "hhold(i),no3,pshold(i),tbar");
     io.print(33, " [km]  [#/cc]  [atm]   [K]");
 
@@ -83,14 +93,14 @@ void write_tables(Io& io, Atm101& a, const Atm11& l, const Input& input, const C
     Column101 d2x{}, d2lin{};
     std::array<double, nkm> d2z{};
     int xcode = 0, lcode = 4, zcode = 0;
-    spline(io, a.p_101lg.all(), X.all(), nlev101, natural_end, natural_end, d2x.all(), xcode);
-    spline(io, a.p_101lg.all(), X.all(), nlev101, natural_end, natural_end, d2lin.all(), lcode);
+    spline(io, a.p_101lg.all(), lnx_all, nlev101, natural_end, natural_end, d2x.all(), xcode);
+    spline(io, a.p_101lg.all(), lnx_all, nlev101, natural_end, natural_end, d2lin.all(), lcode);
     const auto pk = a.pshold.first(nkm);
     const auto hk = a.hhold.first(nkm);
     spline(io, pk, hk, nkm, natural_end, natural_end, d2z, zcode);
     auto lnx = [&](double p, int code, const Column101& d2) {
         double v;
-        splint(io, a.p_101lg.all(), X.all(), d2.all(), nlev101, std::log(p), v, code);
+        splint(io, a.p_101lg.all(), lnx_all, d2.all(), nlev101, std::log(p), v, code);
         return v;
     };
     auto zof = [&](double p) {
@@ -118,7 +128,7 @@ void write_tables(Io& io, Atm101& a, const Atm11& l, const Input& input, const C
         const double z_low = zof(dp_low * p);
         const double z_high = zof(dp_high * p);
         no3[i] = atmcm_per_km_to_cm3 * (std::exp(lx_high) - std::exp(lx_low)) / (z_low - z_high);
-        if (i <= nkm - 1 && lx_high < lx_low) {
+        if (repair_falling && i <= nkm - 1 && lx_high < lx_low) {
             // The spline of the column falls with pressure here: report it and
             // take the column from the straight lines between the levels
             io.print(6, lx_low, lx_high, z_low, z_high);
@@ -139,15 +149,14 @@ void write_tables(Io& io, Atm101& a, const Atm11& l, const Input& input, const C
     for (int i = 1; i <= nkm; ++i) io.write(33, "(1P4E12.4)", a.hhold(i), no3[i], a.pshold(i), tbar[i]);
 }
 
-}  // namespace
 
-void relayr(Io& io, Atm101& atm_101, Atm11& atm_11, Input& input, const Switches& switches, const Consts& consts,
-            double pnot, double& xpnot) {
-    if (switches.prf_type == 2) {
-        io.print(6, "relayr. user profiles (prf_type 2) are not available in this build; will stop now");
-        stop(io, 1);
-    }
-    std_relayr(io, atm_101, atm_11, input, switches, consts, pnot, xpnot);
+void relayr(Io& io, Atm101& atm_101, Atm11& atm_11, Input& input, Userprof& userprof, const Us76& us76,
+            const Cfilenames& cfilenames, const Switches& switches, const Consts& consts, double pnot,
+            double& xpnot) {
+    if (switches.prf_type == 2)
+        user_relayr(io, atm_101, userprof, us76, cfilenames, switches, consts, pnot, xpnot);
+    else
+        std_relayr(io, atm_101, atm_11, input, switches, consts, pnot, xpnot);
 
     // Altitude of the surface: natural spline of z against ln p at ln pnot
     int code = 0;
@@ -155,6 +164,18 @@ void relayr(Io& io, Atm101& atm_101, Atm11& atm_11, Input& input, const Switches
            code);
     splint(io, atm_101.p_101lg.all(), atm_101.z_101.all(), atm_101.d2_101.all(), nlev101, std::log(pnot),
            atm_101.zpnot, code);
+}
+
+void relayr(Io& io, Atm101& atm_101, Atm11& atm_11, Input& input, const Switches& switches, const Consts& consts,
+            double pnot, double& xpnot) {
+    if (switches.prf_type == 2) {
+        io.print(6, "relayr. a user profile (prf_type 2) needs the user profile records; will stop now");
+        stop(io, 1);
+    }
+    auto userprof = std::make_unique<Userprof>();
+    const Us76 us76;
+    const Cfilenames cfilenames;
+    relayr(io, atm_101, atm_11, input, *userprof, us76, cfilenames, switches, consts, pnot, xpnot);
 }
 
 void std_relayr(Io& io, Atm101& atm_101, Atm11& atm_11, Input& input, const Switches& switches,

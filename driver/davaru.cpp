@@ -308,7 +308,8 @@ void davaru(Io& io, Run& run, const std::vector<std::string>& args) {
     // Atmosphere, built once for the surface pressure
     run.in.tzero = 273.0;
     run.atmos.pnot = run.input.PRES;
-    relayr(io, run.atm_101, run.atm_11, run.input, sw, run.consts, run.atmos.pnot, run.xpnot);
+    relayr(io, run.atm_101, run.atm_11, run.input, run.userprof, run.us76, fn, sw, run.consts, run.atmos.pnot,
+           run.xpnot);
 
     // Coefficient table of the deck's wavelength range
     int nfound = 0;

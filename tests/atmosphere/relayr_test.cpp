@@ -461,7 +461,7 @@ TEST(Relayr, StopsOnProfilesItCannotBuild) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"user profile", 2, {15, 12, 22, 49, 74, 67, 47, 24, 9.5, 3.5, 2}, {}, "relayr. user profiles"},
+        {"user profile without its records", 2, {15, 12, 22, 49, 74, 67, 47, 24, 9.5, 3.5, 2}, {}, "relayr. a user profile (prf_type 2) needs"},
         {"one level", 1, {300}, {1.0}, "std_relayr. a layer profile needs 2 to 16 levels"},
         {"no ozone", 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}, "std_relayr. level pressures and ozone columns"},
         {"negative pressure", 1, {100, 100, 100}, {1.0, 0.5, -0.1}, "std_relayr. level pressures and ozone columns"},

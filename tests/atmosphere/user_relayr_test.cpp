@@ -1,0 +1,392 @@
+#include "atmosphere/user_relayr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "atmosphere/layers.h"
+#include "atmosphere/relayr.h"
+#include "support/scratch.h"
+#include "tools/user_profile.h"
+
+namespace veskal {
+namespace {
+
+// The hydrostatic factor R/(M g0) of dry air, km/K, and the Earth radius
+constexpr double hydrostatic = 0.029271435;
+constexpr double earth_radius = 6378.145;  // km
+
+struct Records {
+    Atm101 atm_101;
+    Atm11 atm_11;
+    Input input;
+    Userprof userprof;
+    Us76 us76;
+    Cfilenames cfilenames;
+    Switches switches;
+    Consts consts;
+};
+
+// The example deck's standard layers on the 101 levels, at 1 atm
+std::unique_ptr<Records> standard_atmosphere() {
+    auto r = std::make_unique<Records>();
+    test::set_example_layers(r->input);
+    std::ostringstream out, err;
+    Io io(out, err);
+    double xpnot = 0.0;
+    relayr(io, r->atm_101, r->atm_11, r->input, r->switches, r->consts, 1.0, xpnot);
+    return r;
+}
+
+using Rows = std::vector<tools::ProfileRow>;
+
+// Rows of the standard atmosphere at the pressures p (atm), surface first
+Rows standard_rows(const std::vector<double>& p) {
+    const auto std_atm = standard_atmosphere();
+    std::ostringstream out, err;
+    Io io(out, err);
+    return tools::profile_rows(io, std_atm->atm_101, p);
+}
+
+// A balloon sonde: the standard atmosphere every kilometre from the ground
+// to ztop km (the pressures of its one-kilometre grid), temperatures moved by
+// dt kelvin and the altitudes worked out again from the ground by the
+// hydrostatic relation with the moved temperatures.
+Rows sonde(int ztop, double dt) {
+    const auto std_atm = standard_atmosphere();
+    std::vector<double> p;
+    for (int k = 0; k <= ztop; ++k) p.push_back(std_atm->atm_101.pshold(k + 1));
+    Rows rows = standard_rows(p);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        rows[k].t_c += dt;
+        if (k == 0) continue;
+        const double tmean = 0.5 * (rows[k].t_c + rows[k - 1].t_c) + 273.15;
+        const double g = 1.0 + rows[k - 1].z_km / earth_radius;
+        rows[k].z_km = rows[k - 1].z_km + hydrostatic * g * g * tmean * std::log(rows[k - 1].p_hpa / rows[k].p_hpa);
+    }
+    return rows;
+}
+
+struct UserRun {
+    std::unique_ptr<Records> r = std::make_unique<Records>();
+    double xpnot = -1.0;
+    int status = -1;  // exit status of a stop; -1 when the build returned
+    std::string out, debug, table;
+};
+
+// relayr with prf_type 2 on a file "user.prf" holding `text`, for the surface
+// pressure pnot; the debug file "dev_nul" open when asked.
+UserRun build(const std::string& text, const std::function<void(Switches&)>& set, double pnot = 1.0,
+              bool debug_open = false) {
+    test::ScratchDir dir;
+    test::spit("user.prf", text);
+    UserRun u;
+    u.r->switches.prf_type = 2;
+    set(u.r->switches);
+    std::ostringstream out, err;
+    {
+        Io io(out, err);
+        if (debug_open) io.open(33, "dev_nul");
+        try {
+            relayr(io, u.r->atm_101, u.r->atm_11, u.r->input, u.r->userprof, u.r->us76, u.r->cfilenames,
+                   u.r->switches, u.r->consts, pnot, u.xpnot);
+        } catch (const RunStop& s) {
+            u.status = s.status;
+        }
+    }
+    u.out = out.str();
+    u.debug = test::slurp("dev_nul");
+    u.table = test::slurp("atm_user.out");
+    return u;
+}
+
+const auto csigma = [](Switches& s) { s.lusercsigma = true; };
+const auto sonde_style = [](Switches& s) { s.lusersondestyle = true; };
+
+// A profile of ozone density o0 exp(-z/H) on pressures exp(-z/7 km): its
+// column above pressure p is o0 H p^(7/H), the C-sigma law with s = 7/H and
+// nothing else, so both the layer integration and the fit above the top are
+// exact.
+TEST(UserRelayr, ExponentialDensityIntegratesToItsExactColumn) {
+    const double o0 = 4.0, H = 5.0;  // DU/km, km
+    const std::vector<double> z = {0.0, 0.7, 2.0, 2.5, 4.1, 7.0, 8.0, 11.5, 15.0, 17.2, 20.0, 23.0, 26.5,
+                                   30.0, 33.0, 36.0, 39.0, 42.0, 45.0, 48.0, 51.0, 54.0, 57.0, 60.0};
+    std::string text = "exponential\n0.3\nDU/km\n";
+    for (double zk : z) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%.17g %.17g -30 %.17g\n", 1013.25 * std::exp(-zk / 7.0), zk,
+                      o0 * std::exp(-zk / H));
+        text += line;
+    }
+    const UserRun u = build(text, csigma);
+    ASSERT_EQ(-1, u.status) << u.out;
+    const Userprof& p = u.r->userprof;
+    const int n = p.nuser;
+    ASSERT_EQ(int(z.size()), n);
+    // atm-cm above the altitude zk
+    auto column_above = [&](double zk) { return o0 / 1000.0 * H * std::exp(-zk / H); };
+    for (int i = 1; i <= n; ++i) {
+        const double zk = z[std::size_t(n - i)];
+        EXPECT_NEAR(column_above(zk), p.cumo3(i), 1e-5 * column_above(zk)) << "level " << i << " at " << zk << " km";
+        // The layer integration alone is exact but for the DU factor, held in
+        // single precision
+        const double layers = column_above(zk) - column_above(z.back());
+        EXPECT_NEAR(layers, p.cumo3(i) - p.cumo3(1), 1e-7 * layers) << "level " << i;
+    }
+    EXPECT_NEAR(column_above(0.0), u.xpnot, 1e-5 * column_above(0.0));
+}
+
+TEST(UserRelayr, ZeroAndEqualDensitiesIntegrateByTheTrapezoidRule) {
+    // A sonde with equal densities in its rows 3 and 4 and no ozone in row 6
+    // (rows counted from the surface); the profile left unadjusted
+    Rows rows = sonde(33, 0.0);
+    rows[3].o3_du = rows[2].o3_du;
+    rows[5].o3_du = 0.0;
+    const UserRun u = build(tools::profile_text("sonde", 0.325, rows), [](Switches& s) {
+        s.lusersondestyle = true;
+        s.lusernoadjust = true;
+    });
+    ASSERT_EQ(-1, u.status) << u.out;
+    const Userprof& p = u.r->userprof;
+    const int n = p.nuser;
+    // Level of file row k (top first)
+    auto level = [&](int k) { return n - k; };
+    auto layer = [&](int k) { return p.cumo3(level(k)) - p.cumo3(level(k + 1)); };
+    for (int k : {2, 4, 5}) {
+        const int lo = level(k), up = level(k + 1);
+        const double trapezoid = (p.zuser(up) - p.zuser(lo)) * 0.5 * (p.o3user(lo) + p.o3user(up));
+        EXPECT_NEAR(trapezoid, layer(k), 1e-15) << "layer above row " << k;
+    }
+    EXPECT_EQ(p.o3user(level(2)), p.o3user(level(3)));
+    EXPECT_EQ(0.0, p.o3user(level(5)));
+}
+
+// The example deck's standard atmosphere written on its own 101 levels comes
+// back level for level: temperatures and altitudes at their printed digits,
+// the column within the integration error of the density.
+TEST(UserRelayr, StandardAtmosphereOnThe101LevelsComesBack) {
+    const auto std_atm = standard_atmosphere();
+    const Atm101& s = std_atm->atm_101;
+    std::vector<double> p;
+    for (int i = nlev101; i >= 1; --i) p.push_back(s.p_101(i));
+    const UserRun u = build(tools::profile_text("standard", 0.325, standard_rows(p)), csigma);
+    ASSERT_EQ(-1, u.status) << u.out;
+    const Atm101& a = u.r->atm_101;
+    // Level 1 lies a rounding above the profile's top: the straight-line
+    // extension of the top two levels
+    for (int i = 1; i <= nlev101; ++i) {
+        EXPECT_NEAR(s.t_101(i), a.t_101(i), i == 1 ? 0.01 : 1e-4) << "level " << i;
+        EXPECT_NEAR(s.z_101(i), a.z_101(i), i == 1 ? 0.01 : 1e-5) << "level " << i;
+        // The exponential rule between levels 0.8 km apart: under 0.1 %
+        EXPECT_NEAR(s.x_101(i), a.x_101(i), 1e-3 * s.x_101(i)) << "level " << i;
+    }
+    EXPECT_EQ(u.r->userprof.cumo3(nlev101), u.xpnot);
+}
+
+// A balloon sonde ending at 30 to 35 km, and profiles 10 K warmer and colder
+// than the standard atmosphere: the top joins the standard atmosphere without
+// a step in temperature or altitude, altitudes rise on every level, and the
+// sonde style gives the file's total ozone.
+TEST(UserRelayr, SondeJoinsTheStandardAtmosphereAboveItsTop) {
+    struct Case {
+        int ztop;
+        double dt;
+    };
+    const Case cases[] = {{30, 0.0}, {33, 0.0}, {35, 0.0}, {30, 10.0}, {30, -10.0}, {45, 10.0}, {45, -10.0}};
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.ztop) + " km, " + std::to_string(c.dt) + " K";
+        const Rows rows = sonde(c.ztop, c.dt);
+        const UserRun u = build(tools::profile_text("sonde", 0.325, rows), sonde_style);
+        ASSERT_EQ(-1, u.status) << what << "\n" << u.out;
+        const Atm101& a = u.r->atm_101;
+        EXPECT_NEAR(0.325, u.xpnot, 1e-12) << what;
+        EXPECT_NEAR(0.325, a.x_101(nlev101), 1e-12) << what;
+        for (int i = 1; i < nlev101; ++i) {
+            EXPECT_GT(a.z_101(i), a.z_101(i + 1)) << what << " level " << i;
+            EXPECT_GT(a.x_101(i + 1), a.x_101(i)) << what << " level " << i;
+        }
+        // No step across the profile's top: the temperature of the level
+        // above within 3 K of the top's (0.8 km at most 4 K/km), the altitude
+        // step (levels equally spaced in ln p) within 5 % of the one below
+        int itop = 1;
+        while (a.p_101(itop) < u.r->userprof.puser(1)) ++itop;
+        EXPECT_NEAR(a.t_101(itop), a.t_101(itop - 1), 3.0) << what;
+        const double dz_below = a.z_101(itop) - a.z_101(itop + 1);
+        const double dz_above = a.z_101(itop - 1) - a.z_101(itop);
+        EXPECT_NEAR(dz_below, dz_above, 0.05 * dz_below) << what;
+        // A sonde of the standard atmosphere is extended close to it: the
+        // deck's layer temperatures and the 1976 standard differ by a few
+        // kelvin between 30 and 81 km
+        if (c.dt == 0.0) {
+            const auto std_atm = standard_atmosphere();
+            for (int i = 1; i < itop; ++i) {
+                EXPECT_NEAR(std_atm->atm_101.t_101(i), a.t_101(i), 8.0) << what << " level " << i;
+                EXPECT_NEAR(std_atm->atm_101.z_101(i), a.z_101(i), 1.0) << what << " level " << i;
+            }
+        }
+    }
+}
+
+TEST(UserRelayr, CsigmaStyleOnASondeGivesPhysicalOzoneAboveOrStops) {
+    for (int ztop : {30, 31, 32, 33, 34, 35}) {
+        const UserRun u = build(tools::profile_text("sonde", 0.325, sonde(ztop, 0.0)), csigma);
+        if (u.status == -1) {
+            // The standard atmosphere holds about 0.01 atm-cm above 30 km... at most 0.05
+            const double above = u.r->userprof.cumo3(1);
+            EXPECT_TRUE(above > 0.0 && above < 0.05) << ztop << " km: " << above;
+        } else {
+            EXPECT_EQ(1, u.status) << ztop;
+            EXPECT_NE(std::string::npos, u.out.find("csigpars. The C-sigma fit to the top 20 levels of the user "
+                                                    "profile user.prf"))
+                << ztop << " km\n" << u.out;
+        }
+    }
+}
+
+// Below a sonde launched above 1 atm the lowest layer's lapse rate carries on
+// (limited to the dry adiabat), and the altitudes continue down from its
+// bottom hydrostatically.
+TEST(UserRelayr, BelowTheProfileTheLowestLayerCarriesOn) {
+    struct Case {
+        const char* what;
+        double lapse;   // K/km of the lowest layer, positive when warmer below
+        double expect;  // K/km carried below
+    };
+    const Case cases[] = {
+        {"standard lapse", 6.5, 6.5},
+        {"inversion", -3.0, -3.0},
+        {"superadiabatic", 20.0, 9.8},
+    };
+    for (const Case& c : cases) {
+        for (double launch : {1005.0, 850.0}) {
+            // Launched at `launch` hPa, the standard sonde's rows above, the
+            // launch altitude from the row above by the hydrostatic relation
+            Rows rows = sonde(30, 0.0);
+            while (rows.front().p_hpa >= launch) rows.erase(rows.begin());
+            const tools::ProfileRow& up = rows.front();
+            const double t0 = up.t_c + c.lapse * 0.5;  // a first guess for the mean of the layer
+            const double z0 = up.z_km - hydrostatic * (t0 + 273.15) * std::log(launch / up.p_hpa);
+            rows.insert(rows.begin(), {launch, z0, up.t_c + c.lapse * (up.z_km - z0), 3.0});
+            const std::string what = std::string(c.what) + ", launch at " + std::to_string(launch) + " hPa";
+            const UserRun u = build(tools::profile_text("low", 0.325, rows), sonde_style);
+            ASSERT_EQ(-1, u.status) << what << "\n" << u.out;
+            const Atm101& a = u.r->atm_101;
+            const Userprof& p = u.r->userprof;
+            const int n = p.nuser;
+            int ibot = nlev101;
+            while (a.p_101(ibot) > p.puser(n)) --ibot;
+            ASSERT_LT(ibot, nlev101) << what;
+            // From the profile's bottom down to 1 atm: the first step
+            // hydrostatic from the bottom, altitudes falling, and the lapse
+            // rate kept (the polytropic law with the hydrostatic relation
+            // gives it back to 0.1 %)
+            const double tn = p.tuser(n), zn = p.zuser(n);
+            const double gn = 1.0 + zn / earth_radius;
+            const double first =
+                zn - hydrostatic * gn * gn * 0.5 * (tn + a.t_101(ibot + 1)) * (a.p_101lg(ibot + 1) - p.puserlg(n));
+            EXPECT_NEAR(first, a.z_101(ibot + 1), 1e-4) << what;
+            EXPECT_LT(a.z_101(ibot + 1), zn) << what;
+            for (int i = ibot; i < nlev101; ++i) {
+                EXPECT_GT(a.z_101(i), a.z_101(i + 1)) << what << " level " << i;
+                const double lapse = (a.t_101(i + 1) - a.t_101(i)) / (a.z_101(i) - a.z_101(i + 1));
+                if (i > ibot) {
+                    EXPECT_NEAR(c.expect, lapse, 0.01 * std::abs(c.expect)) << what << " level " << i;
+                }
+            }
+            const double lapse = (a.t_101(nlev101) - tn) / (zn - a.z_101(nlev101));
+            EXPECT_NEAR(c.expect, lapse, 0.01 * std::abs(c.expect)) << what;
+            if (launch == 1005.0) {
+                // 1 atm lies about 70 m below; its temperature a few tenths of a
+                // kelvin from the launch's
+                EXPECT_NEAR(zn - hydrostatic * tn * std::log(1013.25 / 1005.0), a.z_101(nlev101), 0.001) << what;
+                EXPECT_NEAR(tn, a.t_101(nlev101), 1.0) << what;
+            }
+        }
+    }
+}
+
+TEST(UserRelayr, StopsOnProfilesItCannotPlace) {
+    const std::string head = "t\n0.3\nDU/km\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<void(Switches&)> set;
+        double pnot;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"between two grid levels", head + "1000 0 15 1\n999 0.01 15 1\n998 0.02 15 1\n997 0.03 15 1\n", csigma, 1.0,
+         "user_relayr. The user profile user.prf is too thin: no level of the 101-level grid lies between its top"},
+        {"top below the surface", head + "1000 0 15 1\n500 5.5 -20 1\n100 16 -56 1\n10 31 -46 1\n", csigma, 0.005,
+         "\nThe user-supplied profile is defined only below the "
+         "specified\n"
+         "surface pressure given in the input PROF file.\n  - Execution will now terminate.\n"
+         "  - Check your pressure units.\n"},
+        {"bottom above the grid", head + "0.009 80 15 1\n0.008 81 -20 1\n0.007 82 -56 1\n0.006 83 -46 1\n", csigma,
+         1.0,
+         "\nThe user-supplied profile is defined only above 10^-5 atm.\n  - Execution will now terminate.\n"
+         "  - Check your pressure units.\n"},
+        {"no top extension", head + "1000 0 15 1\n500 5.5 -20 1\n100 16 -56 1\n10 31 -46 1\n", [](Switches&) {}, 1.0,
+         " Neither the lusercsigma switch, nor the  lusersondestyle\n"
+         " switch is set.  I don't know what to do at the top of\n the atmosphere.\n"},
+    };
+    for (const Case& c : cases) {
+        const UserRun u = build(c.text, c.set, c.pnot);
+        EXPECT_EQ(1, u.status) << c.what;
+        EXPECT_NE(std::string::npos, u.out.find(c.says)) << c.what << "\n" << u.out;
+    }
+}
+
+// The 101-level table is written whatever the print switches say, to the
+// debug file when it is open and to no file otherwise.
+TEST(UserRelayr, LevelTableGoesToTheDebugFileOnly) {
+    const std::string text = tools::profile_text("sonde", 0.325, sonde(33, 0.0));
+    const UserRun open = build(text, sonde_style, 1.0, true);
+    ASSERT_EQ(-1, open.status) << open.out;
+    const auto lines = test::split_lines(open.debug);
+    ASSERT_EQ(102u, lines.size()) << open.debug;
+    EXPECT_EQ(" p_101lg(i),t_101(i),x_101lg(i),x_101(i)", lines[0]);
+    const Atm101& a = open.r->atm_101;
+    char row[80];
+    std::snprintf(row, sizeof row, "%12.4E%12.4E%12.4E%12.4E%12.4E", a.p_101lg(101), a.t_101(101),
+                  std::log(a.x_101(101)), a.x_101(101), a.z_101(101));
+    EXPECT_EQ(row, lines[101]);
+
+    const UserRun closed = build(text, sonde_style);
+    ASSERT_EQ(-1, closed.status);
+    EXPECT_EQ("", closed.debug);
+    EXPECT_EQ(std::string::npos, closed.out.find("p_101lg(i),t_101(i)"));
+    EXPECT_EQ(open.out, closed.out);
+}
+
+TEST(XwriteAtmUser, TableLaidOutRowByRow) {
+    const UserRun u = build(tools::profile_text("sonde", 0.325, sonde(33, 0.0)), sonde_style);
+    ASSERT_EQ(-1, u.status) << u.out;
+    const Userprof& p = u.r->userprof;
+    std::string expected =
+        "VESKAL user atmosphere model\n"
+        "\n"
+        "    pressure-related   ozone-related         temp      alt\n"
+        "lyr  p [atm]    ln(p)      x [atm-cm] ln(x)      t [K]      z [km]     ozone\n";
+    ASSERT_EQ(34, p.nuser);
+    for (int i = 1; i <= p.nuser; ++i) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%3d  %10.3E %10.3E %10.3E %10.3E %10.3E %10.3E %10.3E\n\n", i, p.puser(i),
+                      std::log(p.puser(i)), p.cumo3(i), std::log(p.cumo3(i)), p.tuser(i), p.zuser(i), p.o3user(i));
+        expected += line;
+    }
+    EXPECT_EQ(expected, u.table);
+    EXPECT_NE(std::string::npos, u.out.find("\n nuser= 34\n"));
+    // Top first, the ozone above the profile in the column
+    EXPECT_LT(p.puser(1), p.puser(2));
+    EXPECT_GT(p.cumo3(1), 0.0);
+}
+
+}  // namespace
+}  // namespace veskal
