@@ -178,7 +178,8 @@ TEST(ContrbFile, ExampleRunBlockByBlock) {
 
 // dlogI/dlogp integrates over ln p to 1 at every scan angle and azimuth,
 // looking down from the top and up from the ground, in flat and spherical
-// geometry, at a strongly and a weakly absorbed wavelength. The surface at
+// geometry and with the direct beam along each line of sight, at a strongly
+// and a weakly absorbed wavelength. The surface at
 // 0.8 atm cuts the model grid between two levels: the file's surface row
 // lies at 0.8 atm, and the surface cell spans only the half layer above it.
 TEST(ContrbFile, IntegratesOverLnPressureToOne) {
@@ -190,6 +191,8 @@ TEST(ContrbFile, IntegratesOverLnPressureToOne) {
         {"lsphout = F\nipsudo = 0\nldown = T\n"},
         {""},
         {"ldown = T\n"},
+        {"ipsudo = 2\n"},
+        {"ipsudo = 2\nldown = T\n"},
     };
     const Grid grid(0.8);
     const int levels = int(grid.p.size()) - 1;
