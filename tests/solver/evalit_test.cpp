@@ -84,8 +84,8 @@ TEST(Evalit, NoAzimuthSumsSurviveFromAnEarlierEvaluation) {
         int im = 0;
         double scan = 0.0;
         std::string s[6];
-        if (!(words >> im >> scan >> s[0] >> s[1] >> s[2] >> s[3] >> s[4] >> s[5]) || scan != sc.scan[std::size_t(im - 1)])
-            continue;
+        if (!(words >> im >> scan >> s[0] >> s[1] >> s[2] >> s[3] >> s[4] >> s[5])) continue;
+        if (im < 1 || im > 2 || scan != sc.scan[std::size_t(im - 1)]) continue;
         ++rows;
         for (int n : {0, 3, 4, 5}) EXPECT_EQ("0.000000D+00", s[n]) << line;
         for (int n : {1, 2}) EXPECT_NE("0.000000D+00", s[n]) << line;
