@@ -4,6 +4,7 @@
 
 #include "io/items.h"
 #include "solver/dexpi.h"
+#include "solver/sweep.h"
 
 namespace veskal {
 
@@ -86,6 +87,7 @@ void build_kernels(int incp1, const Thkns& thkns, const Depolt& depolt,
     // The surface level itself: E1..E4 at zero distance, the unbounded E1
     // taken as 1
     surface_kernels(incp1, es.es(1), es.es(2), es.es(3), es.es(4), thkns, depolt, consts, eks);
+    lay_out_sweep_kernels(incp1, kmat);
 }
 
 void expone([[maybe_unused]] int incp, int incp1, int nscan, const Thkns& thkns, const Emm& emm,

@@ -15,7 +15,8 @@
 namespace veskal {
 
 // The kernel matrix kmat (rows and columns 1..incp1 of the incp1 levels in
-// use, columns beyond incp1 zeroed) and the surface kernels ek4..ek7 of eks, from the grids of thkns.
+// use, columns beyond incp1 zeroed), its copy in the order of the sweeps
+// (ksweep) and the surface kernels ek4..ek7 of eks, from the grids of thkns.
 // Shared by the flat and the spherical out-going beam: it does not depend on
 // the view directions.
 void build_kernels(int incp1, const Thkns& thkns, const Depolt& depolt,

@@ -4,6 +4,7 @@
 
 #include "io/items.h"
 #include "solver/evalit.h"
+#include "solver/sweep.h"
 
 namespace veskal {
 
@@ -32,72 +33,6 @@ void close_history(History& x, int incp1, int itmax, bool lnoextrap) {
     // Without extrapolation slot 4 is the last sweep stored
     const int n = itmax < 1 ? 1 : (itmax > 3 ? 3 : itmax);
     for (int i = 1; i <= incp1; ++i) x(4, i) = x(n, i);
-}
-
-namespace {
-
-// Two doubles handled lane by lane: each lane does exactly the arithmetic of
-// the scalar sum it stands for, in the same order, so the results are those
-// of the scalar loop to the last bit.
-typedef double Pair __attribute__((vector_size(16)));
-
-}  // namespace
-
-// One Jacobi sweep of the solar problem: Z(i) <- s0 I + sum_j K(i, j) Z(j)
-// with the symmetric 2x2 block K(i, j) = [[k1, k2], [k2, k3]] of the m = 0
-// kernels, and ej1, ej2 likewise with the scalar kernels k4, k5; every sum
-// runs over j in ascending order on the previous sweep's values. Row i reads
-// only its contiguous block of kmat. The six sums of a row travel in three
-// lane pairs (zma1, zma2), (zma3, zma4), (ej1, ej2), and two rows are formed
-// together so that their additions overlap.
-void sweep_solar(const Kmat& kmat, const FArray1<double, nlev>& trbeam, int incp1, double (&cur)[6][nlev]) {
-    Pair z12[nlev], z34[nlev], e12[nlev];
-    for (int j = 0; j < incp1; ++j) {
-        z12[j] = Pair{cur[0][j], cur[1][j]};
-        z34[j] = Pair{cur[2][j], cur[3][j]};
-        e12[j] = Pair{cur[4][j], cur[5][j]};
-    }
-    auto store = [&](int i, Pair s12, Pair s34, Pair s56) {
-        const double s0 = trbeam(i);
-        cur[0][i - 1] = s0 + s12[0];
-        cur[1][i - 1] = s12[1];
-        cur[2][i - 1] = s34[0];
-        cur[3][i - 1] = s0 + s34[1];
-        cur[4][i - 1] = s0 + s56[0];
-        cur[5][i - 1] = s0 + s56[1];
-    };
-    int i = 1;
-    for (; i + 1 <= incp1; i += 2) {
-        const double* a1 = &kmat.kmat(1, 1, i);
-        const double* b1 = &kmat.kmat(1, 1, i + 1);
-        const double *a2 = a1 + nlev, *a3 = a2 + nlev, *a4 = a3 + nlev, *a5 = a4 + nlev;
-        const double *b2 = b1 + nlev, *b3 = b2 + nlev, *b4 = b3 + nlev, *b5 = b4 + nlev;
-        Pair as12{0.0, 0.0}, as34{0.0, 0.0}, as56{0.0, 0.0};
-        Pair bs12{0.0, 0.0}, bs34{0.0, 0.0}, bs56{0.0, 0.0};
-        for (int j = 0; j < incp1; ++j) {
-            // s1 += k1 z1 + k2 z3, s2 += k1 z2 + k2 z4; s3 += k2 z1 + k3 z3,
-            // s4 += k2 z2 + k3 z4; s5 += k4 e1, s6 += k5 e2
-            as12 += a1[j] * z12[j] + a2[j] * z34[j];
-            as34 += a2[j] * z12[j] + a3[j] * z34[j];
-            as56 += Pair{a4[j], a5[j]} * e12[j];
-            bs12 += b1[j] * z12[j] + b2[j] * z34[j];
-            bs34 += b2[j] * z12[j] + b3[j] * z34[j];
-            bs56 += Pair{b4[j], b5[j]} * e12[j];
-        }
-        store(i, as12, as34, as56);
-        store(i + 1, bs12, bs34, bs56);
-    }
-    for (; i <= incp1; ++i) {
-        const double* a1 = &kmat.kmat(1, 1, i);
-        const double *a2 = a1 + nlev, *a3 = a2 + nlev, *a4 = a3 + nlev, *a5 = a4 + nlev;
-        Pair as12{0.0, 0.0}, as34{0.0, 0.0}, as56{0.0, 0.0};
-        for (int j = 0; j < incp1; ++j) {
-            as12 += a1[j] * z12[j] + a2[j] * z34[j];
-            as34 += a2[j] * z12[j] + a3[j] * z34[j];
-            as56 += Pair{a4[j], a5[j]} * e12[j];
-        }
-        store(i, as12, as34, as56);
-    }
 }
 
 namespace {

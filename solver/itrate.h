@@ -66,14 +66,6 @@ struct EvalRecords {
     Ccontrb& ccontrb;
 };
 
-// One Jacobi sweep of the six source functions of the solar problem, in
-// place: cur holds zma1, zma2, zma3, zma4, ej1, ej2 of levels 1..incp1, and
-// each new value is trbeam(i) (diagonal and harmonics) plus the sum over the
-// levels j = 1..incp1, in ascending order, of the kernels of row i times the
-// previous values. Rows are formed two at a time with their sums in lane
-// pairs, bit for bit the plain scalar sums.
-void sweep_solar(const Kmat& kmat, const FArray1<double, nlev>& trbeam, int incp1, double (&cur)[6][nlev]);
-
 // Solves the solar problem of a black surface for the solar zenith angle
 // isza: exactly itmax Jacobi sweeps of the six source functions from the
 // direct beam trbeam with the kernel matrix, then evalit (and eva1pol per

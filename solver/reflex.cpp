@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "io/items.h"
+#include "solver/sweep.h"
 
 namespace veskal {
 
@@ -55,47 +56,7 @@ Transmission transmission(const History& zst1, const History& zst2, int incp1, i
     return t;
 }
 
-// Two doubles handled lane by lane, each lane doing exactly the arithmetic
-// of the scalar sum it stands for, in the same order.
-typedef double Pair __attribute__((vector_size(16)));
-
 }  // namespace
-
-// One Jacobi sweep of the surface problem with the azimuth-independent block
-// [[k1, k2], [k2, k3]] of the kernels, sums over j ascending on the previous
-// sweep's values: zst1 += k1 zst1 + k2 zst2 and zst2 += k2 zst1 + k3 zst2 in
-// the two lanes of a pair, two rows at a time.
-void sweep_surface(const Kmat& kmat, const double (&src)[2][nlev], int incp1, double (&cur)[2][nlev]) {
-    Pair z1[nlev], z2[nlev];
-    for (int j = 0; j < incp1; ++j) {
-        z1[j] = Pair{cur[0][j], cur[0][j]};
-        z2[j] = Pair{cur[1][j], cur[1][j]};
-    }
-    int i = 1;
-    for (; i + 1 <= incp1; i += 2) {
-        const double* a1 = &kmat.kmat(1, 1, i);
-        const double* b1 = &kmat.kmat(1, 1, i + 1);
-        const double *a2 = a1 + nlev, *a3 = a2 + nlev;
-        const double *b2 = b1 + nlev, *b3 = b2 + nlev;
-        Pair as{0.0, 0.0}, bs{0.0, 0.0};
-        for (int j = 0; j < incp1; ++j) {
-            as += Pair{a1[j], a2[j]} * z1[j] + Pair{a2[j], a3[j]} * z2[j];
-            bs += Pair{b1[j], b2[j]} * z1[j] + Pair{b2[j], b3[j]} * z2[j];
-        }
-        cur[0][i - 1] = src[0][i - 1] + as[0];
-        cur[1][i - 1] = src[1][i - 1] + as[1];
-        cur[0][i] = src[0][i] + bs[0];
-        cur[1][i] = src[1][i] + bs[1];
-    }
-    for (; i <= incp1; ++i) {
-        const double* a1 = &kmat.kmat(1, 1, i);
-        const double *a2 = a1 + nlev, *a3 = a2 + nlev;
-        Pair as{0.0, 0.0};
-        for (int j = 0; j < incp1; ++j) as += Pair{a1[j], a2[j]} * z1[j] + Pair{a2[j], a3[j]} * z2[j];
-        cur[0][i - 1] = src[0][i - 1] + as[0];
-        cur[1][i - 1] = src[1][i - 1] + as[1];
-    }
-}
 
 void reflex(int itmax, const Kmat& kmat, int incp1, ReflexRecords& rec) {
     const Eks& eks = rec.eks;

@@ -37,13 +37,6 @@ struct ReflexRecords {
 // evaluates them (evalrf) into sb, sbp, tnstr, tnstrl, tnstrr and qr of out.
 void reflex(int itmax, const Kmat& kmat, int incp1, ReflexRecords& rec);
 
-// One Jacobi sweep of the two source functions of the surface problem, in
-// place: cur holds zst1, zst2 of levels 1..incp1, and each new value is its
-// source src plus the sum over j = 1..incp1, in ascending order, of the
-// azimuth-independent kernels of row i times the previous values. Bit for bit
-// the plain scalar sums, though formed two rows at a time in lane pairs.
-void sweep_surface(const Kmat& kmat, const double (&src)[2][nlev], int incp1, double (&cur)[2][nlev]);
-
 // Closes the histories of zst1 and zst2 and evaluates them; writes the
 // listing line of the wavelength.
 void evalrf(History& zst1, History& zst2, int incp1, ReflexRecords& rec);

@@ -1,19 +1,21 @@
-// The Jacobi sweeps of the solar and the surface problem form two rows at a
-// time with their sums in lane pairs. Every printed result depends on these
-// sums to the last bit, so they are checked here against the plain scalar
-// sums, one row and one source function at a time, j ascending, on a kernel
-// matrix and source values of random signs and magnitudes: any reordering of
-// an addition or a contracted multiply-add shows as a difference.
+// The Jacobi sweeps of the solar and the surface problem form 2, 4 or 8 rows
+// at a time, one row per vector lane, as the processor allows. Every printed
+// result depends on these sums to the last bit, so each path this processor
+// runs is checked here against the plain scalar sums, one row and one source
+// function at a time, j ascending, on a kernel matrix and source values of
+// random signs and magnitudes: any reordering of an addition or a contracted
+// multiply-add shows as a difference. Level counts below, at and between
+// multiples of every vector width.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
 
-#include "solver/itrate.h"
-#include "solver/reflex.h"
+#include "solver/sweep.h"
 
 namespace veskal {
 namespace {
@@ -82,45 +84,63 @@ void plain_surface(const Kmat& kmat, const double (&src)[2][nlev], int n, double
     }
 }
 
-// Level counts with and without a last unpaired row; two sweeps each, the
-// second on the first's results. Levels beyond the count stay untouched.
-constexpr int kLevelCounts[] = {1, 2, 3, 4, 57, 150, 201, 202};
+// Level counts with and without a partial last block of rows for every
+// width; two sweeps each, the second on the first's results. Levels beyond
+// the count stay untouched.
+constexpr int kLevelCounts[] = {1, 2, 3, 4, 5, 57, 150, 201, 202};
 
-TEST(SweepSolar, IsBitForBitThePlainScalarSums) {
-    for (int n : kLevelCounts) {
-        SweepFixture fx(1000u + unsigned(n));
-        double fast[6][nlev], plain[6][nlev];
-        std::memcpy(fast, fx.solar, sizeof fast);
-        std::memcpy(plain, fx.solar, sizeof plain);
-        for (int sweep = 1; sweep <= 2; ++sweep) {
-            sweep_solar(*fx.kmat, fx.trbeam, n, fast);
-            plain_solar(*fx.kmat, fx.trbeam, n, plain);
-            for (int f = 0; f < 6; ++f)
-                for (int i = 0; i < nlev; ++i)
-                    ASSERT_EQ(plain[f][i], fast[f][i]) << "levels " << n << " sweep " << sweep << " function "
-                                                       << f + 1 << " level " << i + 1;
+constexpr SweepPath kPaths[] = {SweepPath::sse2, SweepPath::avx2, SweepPath::avx512};
+
+const char* name(SweepPath p) {
+    return p == SweepPath::sse2 ? "sse2" : p == SweepPath::avx2 ? "avx2" : "avx512";
+}
+
+TEST(SweepSolar, EveryPathIsBitForBitThePlainScalarSums) {
+    for (SweepPath path : kPaths) {
+        if (!sweep_path_supported(path)) {
+            std::printf("sweep path %s: not run by this processor\n", name(path));
+            continue;
         }
-        for (int f = 0; f < 6; ++f)
-            for (int i = n; i < nlev; ++i) ASSERT_EQ(fx.solar[f][i], fast[f][i]);
+        for (int n : kLevelCounts) {
+            SweepFixture fx(1000u + unsigned(n));
+            lay_out_sweep_kernels(n, *fx.kmat);
+            double fast[6][nlev], plain[6][nlev];
+            std::memcpy(fast, fx.solar, sizeof fast);
+            std::memcpy(plain, fx.solar, sizeof plain);
+            for (int sweep = 1; sweep <= 2; ++sweep) {
+                sweep_solar(path, *fx.kmat, fx.trbeam, n, fast);
+                plain_solar(*fx.kmat, fx.trbeam, n, plain);
+                for (int f = 0; f < 6; ++f)
+                    for (int i = 0; i < nlev; ++i)
+                        ASSERT_EQ(plain[f][i], fast[f][i]) << name(path) << " levels " << n << " sweep " << sweep
+                                                           << " function " << f + 1 << " level " << i + 1;
+            }
+            for (int f = 0; f < 6; ++f)
+                for (int i = n; i < nlev; ++i) ASSERT_EQ(fx.solar[f][i], fast[f][i]);
+        }
     }
 }
 
-TEST(SweepSurface, IsBitForBitThePlainScalarSums) {
-    for (int n : kLevelCounts) {
-        SweepFixture fx(2000u + unsigned(n));
-        double fast[2][nlev], plain[2][nlev];
-        std::memcpy(fast, fx.surface, sizeof fast);
-        std::memcpy(plain, fx.surface, sizeof plain);
-        for (int sweep = 1; sweep <= 2; ++sweep) {
-            sweep_surface(*fx.kmat, fx.src, n, fast);
-            plain_surface(*fx.kmat, fx.src, n, plain);
+TEST(SweepSurface, EveryPathIsBitForBitThePlainScalarSums) {
+    for (SweepPath path : kPaths) {
+        if (!sweep_path_supported(path)) continue;
+        for (int n : kLevelCounts) {
+            SweepFixture fx(2000u + unsigned(n));
+            lay_out_sweep_kernels(n, *fx.kmat);
+            double fast[2][nlev], plain[2][nlev];
+            std::memcpy(fast, fx.surface, sizeof fast);
+            std::memcpy(plain, fx.surface, sizeof plain);
+            for (int sweep = 1; sweep <= 2; ++sweep) {
+                sweep_surface(path, *fx.kmat, fx.src, n, fast);
+                plain_surface(*fx.kmat, fx.src, n, plain);
+                for (int f = 0; f < 2; ++f)
+                    for (int i = 0; i < nlev; ++i)
+                        ASSERT_EQ(plain[f][i], fast[f][i]) << name(path) << " levels " << n << " sweep " << sweep
+                                                           << " function " << f + 1 << " level " << i + 1;
+            }
             for (int f = 0; f < 2; ++f)
-                for (int i = 0; i < nlev; ++i)
-                    ASSERT_EQ(plain[f][i], fast[f][i]) << "levels " << n << " sweep " << sweep << " function "
-                                                       << f + 1 << " level " << i + 1;
+                for (int i = n; i < nlev; ++i) ASSERT_EQ(fx.surface[f][i], fast[f][i]);
         }
-        for (int f = 0; f < 2; ++f)
-            for (int i = n; i < nlev; ++i) ASSERT_EQ(fx.surface[f][i], fast[f][i]);
     }
 }
 
