@@ -156,8 +156,15 @@ void lay_out_sweep_kernels(int incp1, Kmat& kmat) {
     for (int b = 1; b <= blocks; ++b) {
         for (int r = 1; r <= sweep_rows; ++r) {
             const int m = sweep_rows * (b - 1) + r;
-            for (int j = 1; j <= incp1; ++j)
-                for (int c = 1; c <= ncomp; ++c) kmat.ksweep(r, c, j, b) = m <= incp1 ? kmat.kmat(j, c, m) : 0.0;
+            double* to = &kmat.ksweep(r, 1, 1, b);  // (c, j) at to[sweep_rows (c - 1 + ncomp (j - 1))]
+            if (m > incp1) {
+                for (int j = 0; j < incp1; ++j)
+                    for (int c = 0; c < ncomp; ++c) to[sweep_rows * (c + ncomp * j)] = 0.0;
+                continue;
+            }
+            const double* from = &kmat.kmat(1, 1, m);  // (j, c) at from[j - 1 + nlev (c - 1)]
+            for (int c = 0; c < ncomp; ++c)
+                for (int j = 0; j < incp1; ++j) to[sweep_rows * (c + ncomp * j)] = from[j + nlev * c];
         }
     }
 }
