@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -269,6 +270,155 @@ private:
     }
 };
 
+// --- digits ----------------------------------------------------------------------
+// A number a = m 2^e is scaled by 10^p and rounded to an integer exactly in
+// 128-bit integer arithmetic: q = round(m 2^e 10^p), ties to the even q. That
+// is what a correctly rounded conversion gives, at a fraction of the cost of
+// the general one, which remains for what does not fit.
+
+using u128 = unsigned __int128;
+
+constexpr std::uint64_t pow10_u64[20] = {1ULL,
+                                         10ULL,
+                                         100ULL,
+                                         1000ULL,
+                                         10000ULL,
+                                         100000ULL,
+                                         1000000ULL,
+                                         10000000ULL,
+                                         100000000ULL,
+                                         1000000000ULL,
+                                         10000000000ULL,
+                                         100000000000ULL,
+                                         1000000000000ULL,
+                                         10000000000000ULL,
+                                         100000000000000ULL,
+                                         1000000000000000ULL,
+                                         10000000000000000ULL,
+                                         100000000000000000ULL,
+                                         1000000000000000000ULL,
+                                         10000000000000000000ULL};
+
+// a > 0 finite as m 2^e, m < 2^53
+void decompose(double a, std::uint64_t& m, int& e) {
+    const auto bits = std::bit_cast<std::uint64_t>(a);
+    const int biased = int(bits >> 52) & 0x7ff;
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    if (biased == 0) {
+        m = fraction;
+        e = -1074;
+    } else {
+        m = fraction | (std::uint64_t(1) << 52);
+        e = biased - 1075;
+    }
+}
+
+// q = round(m 2^e 10^p), ties to even; false where an intermediate or q
+// itself would not fit in the integers used
+bool scaled_round(std::uint64_t m, int e, int p, std::uint64_t& q) {
+    if (p > 19 || p < -19 || e > 120 || e < -120) return false;
+    // num / den = m 2^e 10^p, both below 2^127
+    u128 num = m, den = 1;
+    if (p >= 0) num *= pow10_u64[p];  // below 2^117
+    else den = pow10_u64[-p];         // below 2^64
+    if (e >= 0) {
+        if ((num >> (127 - e)) != 0) return false;
+        num <<= e;
+    } else {
+        if ((den >> (127 + e)) != 0) return false;
+        den <<= -e;
+    }
+    u128 quotient = num / den;
+    const u128 twice_rest = (num % den) << 1;
+    if (twice_rest > den || (twice_rest == den && (quotient & 1) != 0)) ++quotient;
+    if ((quotient >> 64) != 0) return false;
+    q = std::uint64_t(quotient);
+    return true;
+}
+
+// The decimal digits of v, exactly n of them (leading zeros included)
+void put_digits(std::uint64_t v, int n, char* out) {
+    for (int j = n - 1; j >= 0; --j, v /= 10) out[j] = char('0' + v % 10);
+}
+
+int digit_count(std::uint64_t v) {
+    int n = 1;
+    while (n < 20 && v >= pow10_u64[n]) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::size_t fixed_digits(double a, int d, char* out, std::size_t size) {
+    std::uint64_t q = 0;
+    bool exact = a == 0.0 || (d <= 19 && [&] {
+        std::uint64_t m;
+        int e;
+        decompose(a, m, e);
+        return scaled_round(m, e, d, q);
+    }());
+    if (exact) {
+        const std::uint64_t ip = d <= 19 ? q / pow10_u64[d] : 0;
+        const std::size_t ni = std::size_t(digit_count(ip));
+        const std::size_t n = ni + (d > 0 ? 1 + std::size_t(d) : 0);
+        if (n <= size) {
+            put_digits(ip, int(ni), out);
+            if (d > 0) {
+                out[ni] = '.';
+                // q below 10^d when d is past the table: all decimals from q
+                if (d <= 19) {
+                    put_digits(q % pow10_u64[d], d, out + ni + 1);
+                } else {
+                    std::memset(out + ni + 1, '0', std::size_t(d));
+                }
+            }
+            return n;
+        }
+    }
+    auto r = std::to_chars(out, out + size, a, std::chars_format::fixed, d);
+    return std::size_t(r.ptr - out);
+}
+
+void scientific_digits(double a, int sig, char* digits, std::size_t size, int& x) {
+    if (sig <= 19 && std::size_t(sig) <= size) {
+        std::uint64_t m;
+        int e;
+        decompose(a, m, e);
+        // floor(log10 a), or one less, from the binary exponent of the
+        // leading bit: log10(2) = 0.30103
+        const int lead = e + (63 - std::countl_zero(m));
+        int guess = int(std::floor(lead * 0.30102999566398120));
+        for (int tries = 0; tries < 4; ++tries) {
+            std::uint64_t q;
+            if (!scaled_round(m, e, sig - 1 - guess, q)) break;
+            if (sig < 20 && q >= pow10_u64[sig]) {
+                ++guess;
+                continue;
+            }
+            if (q < pow10_u64[sig - 1]) {
+                --guess;
+                continue;
+            }
+            put_digits(q, sig, digits);
+            x = guess;
+            return;
+        }
+    }
+    // d1.d2...dsig e X from the general conversion
+    char sci[field_buf];
+    auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, sig - 1);
+    const char* p = sci;
+    int nd = 0;
+    while (p < r.ptr && *p != 'e') {
+        if (*p != '.') digits[nd++] = *p;
+        ++p;
+    }
+    x = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, x);
+}
+
+namespace {
+
 // --- fields --------------------------------------------------------------------
 // Each editor writes exactly w characters into `field`.
 
@@ -306,8 +456,7 @@ void edit_f(double v, int w, int d, char* field) {
     if (special(v, w, field)) return;
     const bool negative = std::signbit(v);
     char digits[field_buf];
-    auto r = std::to_chars(digits, digits + sizeof digits, std::fabs(v), std::chars_format::fixed, d);
-    const std::string_view s(digits, std::size_t(r.ptr - digits));
+    const std::string_view s(digits, fixed_digits(std::fabs(v), d, digits, sizeof digits));
     const std::size_t point = d > 0 ? s.find('.') : s.size();
     const std::string_view ip = s.substr(0, point);
     const std::string_view fp = d > 0 ? s.substr(point + 1) : std::string_view();
@@ -352,16 +501,8 @@ void edit_e(double v, int w, int d, int e, int k, char letter, char* field) {
     } else {
         // d1.d2...dsig e X, correctly rounded; the written exponent follows
         // from where the scale factor puts the point.
-        char sci[field_buf];
-        auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, sig - 1);
-        const char* p = sci;
-        int nd = 0;
-        while (p < r.ptr && *p != 'e') {
-            if (*p != '.') digits[nd++] = *p;
-            ++p;
-        }
         int big = 0;
-        std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, big);
+        scientific_digits(a, sig, digits, sizeof digits, big);
         x = big + 1 - k;
     }
 

@@ -43,4 +43,14 @@ bool parse(std::string_view text, Format& f, std::string& why);
 // does not suit its edit descriptor or items remain that no descriptor takes.
 bool lay_out(const Format& f, std::span<const OutItem> items, std::string& out, std::string& why);
 
+// The correctly rounded decimal digits of a finite a >= 0, an exact tie going
+// to the even digit, as std::to_chars gives them (which they replace where
+// the exact value allows a short integer computation):
+// fixed_digits writes the fixed form with d decimals ("12.345", "0", no point
+// when d is 0) and returns its length; scientific_digits writes the sig
+// digits of a > 0 without point or exponent, and sets x to the decimal
+// exponent of the first digit (a = d1.d2d3... 10^x).
+std::size_t fixed_digits(double a, int d, char* out, std::size_t size);
+void scientific_digits(double a, int sig, char* digits, std::size_t size, int& x);
+
 }  // namespace veskal::fmt

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <limits>
 #include <sstream>
 #include <vector>
 
+#include "io/format.h"
 #include "io/io.h"
 
 namespace veskal {
@@ -89,6 +94,47 @@ TEST(FormatText, RealFieldsAreRoundedFromTheExactValue) {
     };
     for (const FieldCase& c : cases)
         EXPECT_EQ(std::string(c.field) + "\n", written(c.fmt, c.value)) << c.fmt << " " << c.value;
+}
+
+// The digits of the fixed and exponent fields come from exact integer
+// arithmetic where the value allows it: they must be those of the general
+// correctly rounded conversion, for every value, and above all for exact
+// ties (k + 1/2 units of the last digit, which go to the even digit) and for
+// values whose rounding carries into a new leading digit.
+TEST(FormatDigits, AreThoseOfTheGeneralConversion) {
+    std::vector<double> values = {0.0, 0.5, 1.5, 2.5, 0.125, 0.375, 9.5, 99.95, 0.9999995, 9.9996, 999.9995,
+                                  1e-300, 5e-324, 1e300, 1.7976931348623157e308, 123456789012345678.0};
+    // Exact ties at every number of decimals up to 20: odd multiples of 2^-j
+    for (int j = 1; j <= 20; ++j)
+        for (int k = 1; k < 64; k += 2) values.push_back(std::ldexp(double(k), -j));
+    // Random values over the whole range of magnitudes the files print, and beyond
+    std::mt19937_64 gen(20261214);
+    std::uniform_int_distribution<std::uint64_t> fraction(0, (std::uint64_t(1) << 52) - 1);
+    std::uniform_int_distribution<int> exponent(1023 - 140, 1023 + 140);
+    for (int n = 0; n < 20000; ++n)
+        values.push_back(std::bit_cast<double>(fraction(gen) | (std::uint64_t(exponent(gen)) << 52)));
+
+    char fast[1200], general[1200];
+    for (double a : values) {
+        for (int d = 0; d <= 21; ++d) {
+            const std::string_view f(fast, fmt::fixed_digits(a, d, fast, sizeof fast));
+            auto r = std::to_chars(general, general + sizeof general, a, std::chars_format::fixed, d);
+            ASSERT_EQ(std::string_view(general, std::size_t(r.ptr - general)), f) << a << " fixed " << d;
+        }
+        if (a == 0.0) continue;
+        for (int sig = 1; sig <= 20; ++sig) {
+            int x = 0;
+            fmt::scientific_digits(a, sig, fast, sizeof fast, x);
+            auto r = std::to_chars(general, general + sizeof general, a, std::chars_format::scientific, sig - 1);
+            std::string expect(general, std::size_t(r.ptr - general));
+            const std::size_t e = expect.find('e');
+            const int ex = std::stoi(expect.substr(e + 1));
+            expect = expect.substr(0, e);
+            if (sig > 1) expect.erase(1, 1);
+            ASSERT_EQ(expect, std::string_view(fast, std::size_t(sig))) << a << " digits " << sig;
+            ASSERT_EQ(ex, x) << a << " digits " << sig;
+        }
+    }
 }
 
 TEST(FormatText, IntegerLogicalAndTextFields) {
