@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "atmosphere/depth_records.h"
 #include "atmosphere/layers.h"
 #include "atmosphere/opthik.h"
 #include "atmosphere/relayr.h"
@@ -34,22 +35,7 @@ constexpr double o2mix = 0.209476;          // volume mixing ratio of oxygen
 constexpr double column_tolerance = 3e-5;
 constexpr double loschmidt = double(2.686754e19f);  // 1/cm^3, as the program holds it
 
-// Records of the atmosphere of the example deck and of the gas columns.
-struct Records {
-    Atm101 atm_101;
-    Atm11 atm_11;
-    Input input;
-    Switches switches;
-    Consts consts;
-    Atmos atmos;
-    Contrl contrl;
-    Cgas2 cgas2;
-    Thkns thkns;
-    FArray1<double, nlev101> p{}, t{}, tl{};
-    FArray2<double, 4, nmax> coftl{};
-    FArray1<double, 2> o3tcoef{};
-    double xpnot = 0.0;
-};
+using Records = test::DepthRecords;
 
 struct Gases {
     std::unique_ptr<Records> r = std::make_unique<Records>();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "atmosphere/depth_records.h"
 #include "atmosphere/layers.h"
 #include "atmosphere/relayr.h"
 #include "driver/readin.h"
@@ -26,23 +27,7 @@ constexpr double tzero = 273.0;  // K
 // Scale height of the closed-form gravity factor over the Earth radius
 constexpr double h_over_r = 6.95 / 6378.145;
 
-// The records of the atmosphere and of one wavelength's optical depths.
-struct Records {
-    Atm101 atm_101;
-    Atm11 atm_11;
-    Input input;
-    Switches switches;
-    Consts consts;
-    Atmos atmos;
-    Contrl contrl;
-    Cgas2 cgas2;
-    Thkns thkns;
-    FArray1<double, nlev101> p{}, t{}, tl{};
-    FArray2<double, 4, nmax> coftl{};
-    FArray1<double, 2> o3tcoef{};
-    double xpnot = 0.0;
-    int incp = 0, incp1 = 0;
-};
+using Records = test::DepthRecords;
 
 struct Depths {
     std::unique_ptr<Records> r = std::make_unique<Records>();
