@@ -13,8 +13,6 @@ void require_built(Io& io, const Switches& sw, const In& in, const Cgas2& /*cgas
 
     if (in.ipsudo == 1 && sw.irefrac == 1)
         refuse("The refracted direct solar beam (ipsudo = 1, irefrac = 1)", "set irefrac = 0 in the keyword file ENV");
-    if (sw.prf_type == 2)
-        refuse("A user profile (prf_type = 2)", "use the layer profile of the input deck (prf_type 0 or 1, no option -u)");
 
     if (refused) stop(io, 1);
 }

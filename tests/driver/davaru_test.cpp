@@ -403,7 +403,6 @@ TEST(Davaru, RefusedRunsOpenNoOutputFile) {
          {" davaru. The refracted direct solar beam (ipsudo = 1, irefrac = 1)"}},
         // The column file of gas 2 would replace the database
         {"-c column2.out", nullptr, nullptr, "lsphout = F\nipsudo = 0\nngas = 2\n", {}},
-        {"-u user.prf", nullptr, nullptr, test::flat_env, {" davaru. A user profile (prf_type = 2)"}},
     };
     for (const Case& c : cases) {
         test::ScratchDir dir;

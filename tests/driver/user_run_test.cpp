@@ -1,0 +1,133 @@
+// Whole runs of the example deck with the example user profile, which holds
+// the deck's own standard atmosphere on its 101 levels: the run agrees with
+// the run on the deck's layers, and the user atmosphere table never replaces
+// an input.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/scratch.h"
+
+namespace veskal {
+namespace {
+
+const std::string examples = VESKAL_EXAMPLES;
+
+void copy_example(const std::string& name, const std::string& as = "") {
+    test::spit(as.empty() ? name : as, test::slurp(examples + "/" + name));
+}
+
+struct SummaryRow {
+    std::vector<double> v;  // wavelength, sza, scan, azimuth, I_l, I_r, I, polarisation, albedo
+};
+
+std::vector<SummaryRow> summary_rows(const std::string& path) {
+    std::vector<SummaryRow> rows;
+    const auto lines = test::file_lines(path);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::istringstream in(lines[i]);
+        SummaryRow r;
+        double x;
+        while (in >> x) r.v.push_back(x);
+        if (!r.v.empty()) rows.push_back(r);
+    }
+    return rows;
+}
+
+// The example profile's ozone column is integrated from densities layer by
+// layer, each layer taken as exponential in altitude: it comes out 0.065 %
+// (0.2 DU) below the deck's column, and the total intensities differ by up to
+// 0.14 %. 0.2 % bounds that; a profile out of place by one level or a
+// temperature off by a kelvin moves the intensities by more. The two
+// polarised components are printed with four digits: 0.1 % more for their
+// rounding.
+constexpr double intensity_tolerance = 2e-3;
+constexpr double component_rounding = 1e-3;
+// The degree of polarisation is printed with three decimals: one unit
+constexpr double polarisation_tolerance = 1.0e-3 + 1e-9;
+
+TEST(UserRun, ExampleProfileAgreesWithTheDeckLayers) {
+    std::vector<SummaryRow> layers, user;
+    {
+        test::ScratchDir dir;
+        copy_example("PROF");
+        copy_example("coe.dat");
+        ASSERT_EQ(0, test::run_program(""));
+        layers = summary_rows("sumry.dat");
+    }
+    {
+        test::ScratchDir dir;
+        copy_example("PROF");
+        copy_example("coe.dat");
+        copy_example("user.prf");
+        test::spit("ENV", "lusercsigma = T\n");
+        std::string out;
+        ASSERT_EQ(0, test::run_program("-u user.prf", &out)) << out;
+        user = summary_rows("sumry.dat");
+        // The table: heading, then every level followed by an empty line
+        const auto table = test::file_lines("atm_user.out");
+        ASSERT_EQ(4u + 2u * 101u, table.size());
+        EXPECT_EQ("VESKAL user atmosphere model", table[0]);
+        EXPECT_EQ("101", table[4 + 2 * 100].substr(0, 3));
+        EXPECT_EQ("", table.back());
+    }
+    ASSERT_EQ(layers.size(), user.size());
+    ASSERT_EQ(5u * 4u * 3u * 3u * 3u, layers.size());  // wavelengths, angles, scans, azimuths, albedos
+    double worst = 0.0;
+    for (std::size_t k = 0; k < layers.size(); ++k) {
+        const auto& a = layers[k].v;
+        const auto& b = user[k].v;
+        ASSERT_EQ(9u, a.size());
+        ASSERT_EQ(9u, b.size());
+        for (std::size_t c : {0u, 1u, 2u, 3u, 8u}) EXPECT_EQ(a[c], b[c]) << "row " << k + 2;
+        for (std::size_t c : {4u, 5u}) {
+            EXPECT_NEAR(a[c], b[c], (intensity_tolerance + component_rounding) * a[c])
+                << "row " << k + 2 << " column " << c + 1;
+        }
+        EXPECT_NEAR(a[6], b[6], intensity_tolerance * a[6]) << "row " << k + 2;
+        worst = std::max(worst, std::abs(b[6] - a[6]) / a[6]);
+        EXPECT_NEAR(a[7], b[7], polarisation_tolerance) << "row " << k + 2;
+    }
+    RecordProperty("worst_relative_difference_of_total_intensity", std::to_string(worst));
+}
+
+// "atm_user.out" is written by every user-profile run: a run that would
+// read it as its user profile, deck or coefficient database is refused before
+// anything is written.
+TEST(UserRun, AtmUserTableNeverReplacesAnInput) {
+    struct Case {
+        const char* what;
+        const char* copy;  // example file stored as atm_user.out
+        const char* args;
+    };
+    const Case cases[] = {
+        {"user profile", "user.prf", "-u atm_user.out"},
+        {"user profile by another name", "user.prf", "-u ./sub/../atm_user.out"},
+        {"deck", "PROF", "-u user.prf -i atm_user.out"},
+        {"coefficient database", "coe.dat", "-u user.prf -c atm_user.out"},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        std::filesystem::create_directory("sub");
+        copy_example("PROF");
+        copy_example("coe.dat");
+        copy_example("user.prf");
+        copy_example(c.copy, "atm_user.out");
+        test::spit("ENV", "lusercsigma = T\n");
+        const std::string before = test::slurp("atm_user.out");
+        std::string out;
+        EXPECT_EQ(1, test::run_program(c.args, &out)) << c.what;
+        EXPECT_NE(std::string::npos, out.find("chkfnames. The user atmosphere table atm_user.out is the same file as"))
+            << c.what << "\n" << out;
+        EXPECT_EQ(before, test::slurp("atm_user.out")) << c.what;
+        EXPECT_FALSE(std::filesystem::exists("profil.dat")) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace veskal
