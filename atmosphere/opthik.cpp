@@ -89,6 +89,13 @@ void opthik(Io& io, Thkns& thkns, const Atmos& atmos, Atm101& atm_101, Cgas2& cg
         // k = c0 + c1 dT + c2 dT^2, dT = T - tzero
         const double dt = atm_101.t_101(i) - tzero;
         const double k = atmos.coefo3 + c1 * dt + c2 * (dt * dt);
+        // A negative coefficient would make the air emit: refuse the database
+        // values rather than compute light out of nothing
+        if (!(k >= 0.0)) {
+            io.print(6, "opthik. At", atmos.wavlen, "Angstrom the ozone absorption coefficient of profile level", i,
+                     "at", atm_101.t_101(i), "K is", k, "per atm-cm: the database's c0, c1, c2 make it negative.");
+            stop(io, 1);
+        }
 
         // Ozone depth: trapezoid rule in the ozone column; with the
         // ozone-weighted temperature the level's own coefficient times its column

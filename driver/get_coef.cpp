@@ -1,9 +1,44 @@
 #include "driver/get_coef.h"
 
+#include <cmath>
+
 #include "driver/get_lun.h"
 #include "ftext.h"
 
 namespace veskal {
+
+namespace {
+
+// A record that cannot describe air ends the run when it is loaded, naming
+// its line: the Rayleigh depth enters in its logarithm, and the depolarisation
+// constants gamma = rho/(2 - rho), q = 2 gamma/(1 - gamma) and
+// sqrt(3q + 2) are finite and the phase matrix positive only for
+// 0 <= rho < 1 (rho = 1 and 2 divide by zero, a negative rho gives negative
+// fluxes).
+void check_record(Io& io, const Cfilenames& fn, int lun, double w, double c0, double c1, double c2, double ray,
+                  double dep) {
+    const char* why = nullptr;
+    double value = 0.0;
+    for (double v : {w, c0, c1, c2, ray, dep}) {
+        if (!std::isfinite(v)) {
+            why = "a value that is not finite:";
+            value = v;
+        }
+    }
+    if (!why && !(ray > 0.0)) {
+        why = "the Rayleigh optical depth must be positive:";
+        value = ray;
+    } else if (!why && !(dep >= 0.0 && dep < 1.0)) {
+        why = "the depolarisation factor must lie from 0 up to 1 (1 excluded):";
+        value = dep;
+    }
+    if (!why) return;
+    io.print(6, "get_coef. Line", int(io.line(lun)), "of the coefficient database ", fn.coeffn.trimmed(), " holds ",
+             why, value);
+    stop(io, 1);
+}
+
+}  // namespace
 
 int get_coef(Io& io, const Cfilenames& fn, Coefdb& db, double wmin, double wmax, FArray1<double, MAX_WAVE>& wave,
              FArray2<double, 3, MAX_WAVE>& coe3, FArray1<double, MAX_WAVE>& coe5, FArray1<double, MAX_WAVE>& coe6,
@@ -29,6 +64,7 @@ int get_coef(Io& io, const Cfilenames& fn, Coefdb& db, double wmin, double wmax,
     // One record: wavelength (Angstrom), ozone c0, c1, c2, Rayleigh depth of 1 atm, depolarisation factor
     double w = 0.0, c0 = 0.0, c1 = 0.0, c2 = 0.0, ray = 0.0, dep = 0.0;
     auto store = [&](int row) {
+        check_record(io, fn, lun, w, c0, c1, c2, ray, dep);
         wave(row) = w;
         coe3(1, row) = c0;
         coe3(2, row) = c1;
@@ -40,13 +76,13 @@ int get_coef(Io& io, const Cfilenames& fn, Coefdb& db, double wmin, double wmax,
     // Skip to the first wavelength at or above wmin; it is kept even beyond
     // wmax, so a range between two table wavelengths still gets one row.
     do {
-        if (io.read_h(lun, handles_eof, w, c0, c1, c2, ray, dep) == ReadResult::eof) return 0;
+        if (io.read_h(lun, handles_eof_at_start, w, c0, c1, c2, ray, dep) == ReadResult::eof) return 0;
     } while (w < wmin);
     nwave = 1;
     store(1);
 
     // Keep every row up to and including wmax; beyond the capacity only count
-    while (io.read_h(lun, handles_eof, w, c0, c1, c2, ray, dep) == ReadResult::ok && !(w > wmax)) {
+    while (io.read_h(lun, handles_eof_at_start, w, c0, c1, c2, ray, dep) == ReadResult::ok && !(w > wmax)) {
         ++nwave;
         if (nwave <= maxwave) store(nwave);
     }

@@ -333,6 +333,11 @@ void Io::rewind(UnitAt unit) {
 
 bool Io::is_open(int unit) const { return impl_->find(unit) != nullptr; }
 
+long Io::line(int unit) const {
+    const Impl::Stream* s = impl_->find(unit);
+    return s ? s->line : 0;
+}
+
 bool Io::exists(std::string_view name) {
     name = trim_right(name);
     if (name.empty() || name.find('\0') != std::string_view::npos) return false;
@@ -424,9 +429,14 @@ ReadResult Io::read_items(UnitAt unit, unsigned handles, std::span<InItem> items
     Impl::Stream* s = impl_->for_read(unit);
     StreamLines src(*s);
     std::string why;
-    ReadResult r = listio::read(src, items, why);
+    bool started = false;
+    ReadResult r = listio::read(src, items, why, &started);
     impl_->check_source(unit, *s, src.failed(), src.too_long());
     if (r == ReadResult::ok) return r;
+    if (r == ReadResult::eof && (handles & handles_eof_at_start)) {
+        if (!started) return r;
+        impl_->fail(unit, "end of file inside a record: the record is cut short");
+    }
     return impl_->settle(unit, handles, r, why);
 }
 

@@ -41,7 +41,10 @@ enum class Status { unknown, old };
 enum class Form { formatted, unformatted };
 
 // What a read handles itself instead of ending the run.
-enum Handles : unsigned { handles_none = 0u, handles_eof = 1u, handles_err = 2u };
+// handles_eof_at_start: the end of the file is handled only where it comes
+// before the first value of the read (the end of a table of records); an end
+// inside a record ends the run (status 2).
+enum Handles : unsigned { handles_none = 0u, handles_eof = 1u, handles_err = 2u, handles_eof_at_start = 4u };
 enum class ReadResult { ok, eof, error };
 
 // A stream number together with the place in the program that names it, for
@@ -162,6 +165,7 @@ public:
     void close(UnitAt unit);
     void rewind(UnitAt unit);          // the next read starts at the first line
     bool is_open(int unit) const;      // 0, 5 and 6 are always open
+    long line(int unit) const;         // lines read so far from the file on `unit`; 0 when none
     static bool exists(std::string_view name);  // trailing blanks ignored
     void close_all();                 // every file stream closed, 6 and 0 flushed
 

@@ -222,9 +222,12 @@ void write_line(std::span<const OutItem> items, std::string& out) {
     out += '\n';
 }
 
-ReadResult read(LineSource& src, std::span<InItem> items, std::string& why) {
+ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool* started) {
     std::string_view line;
     std::size_t p = 0;
+    bool met = false;
+    if (!started) started = &met;
+    *started = false;
     // Every read starts on a new line, even one with no item to read.
     if (!src.next(line)) {
         why = "end of file";
@@ -265,6 +268,7 @@ ReadResult read(LineSource& src, std::span<InItem> items, std::string& why) {
             why = "end of file";
             return ReadResult::eof;
         }
+        *started = true;
         char c = line[p];
         if (c == ',') {
             if (after_value) {

@@ -27,7 +27,8 @@ protected:
 // element of `items`, and leaves the rest of its last line unread. Returns eof
 // when the file ends before the items are complete, error with the reason in
 // `why` at a value that cannot be read. A value is stored only once it has
-// been read whole.
-ReadResult read(LineSource& src, std::span<InItem> items, std::string& why);
+// been read whole. `started`, when given, tells whether the read met a value
+// (or a null, slash or repeat) before it ended.
+ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool* started = nullptr);
 
 }  // namespace veskal::listio

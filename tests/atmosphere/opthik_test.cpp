@@ -264,6 +264,32 @@ TEST(Opthik, OzoneDepthIntegratesTheCoefficientOverTheColumn) {
     }
 }
 
+// An ozone coefficient that the temperature terms make negative at some level
+// is refused when the depths are formed, naming the wavelength and the first
+// such level; zero absorption is taken.
+TEST(Opthik, NegativeOzoneCoefficientAtALevelStopsTheRun) {
+    Depths zero(0);
+    zero.r->atmos.wavlen = 3000.0;
+    zero.opthik(0.35, 0.0, 0.0, 0.0);
+    Depths d(0);
+    d.r->atmos.wavlen = 3000.0;
+    // k = c0 + c1 (T - 273): falls below 0 wherever T < 273 - 0.05/1e-3 = 223 K
+    try {
+        d.opthik(0.35, 0.05, 1e-3, 0.0);
+        FAIL() << "no stop";
+    } catch (const RunStop& s) {
+        EXPECT_EQ(1, s.status);
+    }
+    const Atm101& a = d.r->atm_101;
+    int first = 0;
+    for (int i = 1; i <= 101 && first == 0; ++i)
+        if (0.05 + 1e-3 * (a.t_101(i) - tzero) < 0.0) first = i;
+    ASSERT_GT(first, 0);
+    const std::string out = d.out.str();
+    EXPECT_EQ(" opthik. At 3000. Angstrom the ozone absorption coefficient of profile level " + std::to_string(first),
+              out.substr(0, out.find(" at ", 20)));
+}
+
 // The quadrature weights of the levels down to the surface add up to the
 // surface Rayleigh depth coefray pnot f(pnot), wherever the surface lies:
 // also when it cuts the grid at level 2, above the first model level below

@@ -16,10 +16,10 @@ namespace {
 // Four rows; each number tells its row (wavelength 3000 + 10 (row - 1)).
 const char* const four_rows =
     "lambda  c0  c1  c2  tau_R  rho\n"
-    "3000.0 1.1 1.2 1.3 1.5 1.6\n"
-    "3010.0 2.1 2.2 2.3 2.5 2.6\n"
-    "3020.0 3.1 3.2 3.3 3.5 3.6\n"
-    "3030.0 4.1 4.2 4.3 4.5 4.6\n";
+    "3000.0 1.1 1.2 1.3 1.5 0.16\n"
+    "3010.0 2.1 2.2 2.3 2.5 0.26\n"
+    "3020.0 3.1 3.2 3.3 3.5 0.36\n"
+    "3030.0 4.1 4.2 4.3 4.5 0.46\n";
 
 struct Load {
     std::unique_ptr<Snacoe> t = std::make_unique<Snacoe>();
@@ -103,7 +103,7 @@ TEST(GetCoef, StoresTheSixNumbersOfARowInOrder) {
     EXPECT_EQ(3.2, t.o3coe(2, 2));
     EXPECT_EQ(3.3, t.o3coe(3, 2));
     EXPECT_EQ(3.5, t.raycoe(2));
-    EXPECT_EQ(3.6, t.depcoe(2));
+    EXPECT_EQ(0.36, t.depcoe(2));
     EXPECT_EQ(2.1, t.o3coe(1, 1));
     EXPECT_EQ(0.0, t.wlcoe(3));  // rows beyond nwave untouched
 }
@@ -112,20 +112,20 @@ TEST(GetCoef, StoresTheSixNumbersOfARowInOrder) {
 // table out of order ends at its first row beyond the range.
 TEST(GetCoef, RecordLayoutsAndOrder) {
     const Load split = load_file(
-        "heading\n3000.0 1.1 1.2\n 1.3 1.5 1.6\n3010.0\n2.1 2.2 2.3 2.5 2.6\n3020.0 3.1 3.2 3.3 3.5 3.6\n", 2990.0, 3015.0);
+        "heading\n3000.0 1.1 1.2\n 1.3 1.5 0.16\n3010.0\n2.1 2.2 2.3 2.5 0.26\n3020.0 3.1 3.2 3.3 3.5 0.36\n", 2990.0, 3015.0);
     ASSERT_EQ(1, split.result);
     EXPECT_EQ((std::vector<double>{3000.0, 3010.0}), wavelengths(split));
-    EXPECT_EQ(1.6, split.t->depcoe(1));
+    EXPECT_EQ(0.16, split.t->depcoe(1));
     EXPECT_EQ(2.1, split.t->o3coe(1, 2));
 
-    const Load extra = load_file("heading\n3000.0 1.1 1.2 1.3 1.5 1.6 99 98\n3010.0 2.1 2.2 2.3 2.5 2.6 97\n", 2990.0,
+    const Load extra = load_file("heading\n3000.0 1.1 1.2 1.3 1.5 0.16 99 98\n3010.0 2.1 2.2 2.3 2.5 0.26 97\n", 2990.0,
                                  3015.0);
     ASSERT_EQ(1, extra.result);
     EXPECT_EQ((std::vector<double>{3000.0, 3010.0}), wavelengths(extra));
     EXPECT_EQ(2.1, extra.t->o3coe(1, 2));
 
     const Load unordered = load_file(
-        "heading\n3000.0 1 1 1 1 1\n3010.0 1 1 1 1 1\n3050.0 1 1 1 1 1\n3020.0 1 1 1 1 1\n", 2990.0, 3030.0);
+        "heading\n3000.0 1 1 1 1 0\n3010.0 1 1 1 1 0\n3050.0 1 1 1 1 0\n3020.0 1 1 1 1 0\n", 2990.0, 3030.0);
     ASSERT_EQ(1, unordered.result);
     EXPECT_EQ((std::vector<double>{3000.0, 3010.0}), wavelengths(unordered));
 }
@@ -206,12 +206,56 @@ TEST(GetCoef, NoFreeStreamStopsTheRun) {
     EXPECT_EQ(" All the Logical Unit Numbers between  10  and  100  are all in use.\nSTOP No LUN avaiable\n", err.str());
 }
 
-// What the database reader does not handle itself ends the run as a read failure.
+// What the database reader does not handle itself ends the run as a read
+// failure, a record cut short by the end of the file included (it is not a
+// row silently dropped); blank lines after the last record are no record.
 TEST(GetCoef, UnreadableDatabaseEndsTheRun) {
-    for (const char* text : {"", "heading\n3000.0 1.1 x 1.3 1.5 1.6\n"}) {
+    for (const char* text : {"", "heading\n3000.0 1.1 x 1.3 1.5 0.16\n", "heading\n3000.0 1 0 0 1.2 0.03\n3010.0 1 0 0 1.2\n",
+                             "heading\n2000.0 1 0 0 1.2\n"}) {
         const Load l = load_file(text, 2990.0, 3100.0);
         EXPECT_EQ(2, l.status) << text;
+        EXPECT_NE(std::string::npos, l.err.find("file coe.dat")) << l.err;
     }
+    const Load cut = load_file("heading\n3000.0 1 0 0 1.2 0.03\n3010.0 1 0 0 1.2\n", 2990.0, 3100.0);
+    EXPECT_NE(std::string::npos, cut.err.find("line 3")) << cut.err;
+    EXPECT_NE(std::string::npos, cut.err.find("cut short")) << cut.err;
+    const Load blank_tail = load_file("heading\n3000.0 1 0 0 1.2 0.03\n\n  \n", 2990.0, 3100.0);
+    EXPECT_EQ(1, blank_tail.result);
+    EXPECT_EQ(1, blank_tail.nwave);
+}
+
+// A row that cannot describe air is refused when it is loaded, naming its
+// line and value: the Rayleigh depth must be positive and the depolarisation
+// factor lie in [0, 1), where the depolarisation constants are finite. Rows
+// outside the range are not loaded and not judged.
+TEST(GetCoef, RowsThatCannotDescribeAirAreRefused) {
+    struct Case {
+        const char* row;
+        const char* message;  // nullptr: loaded
+    };
+    const Case cases[] = {
+        {"3010.0 1 0 0 0 0.03", " holds the Rayleigh optical depth must be positive: 0."},
+        {"3010.0 1 0 0 -1.2 0.03", " holds the Rayleigh optical depth must be positive: -1.2"},
+        {"3010.0 1 0 0 1.2 1", " holds the depolarisation factor must lie from 0 up to 1 (1 excluded): 1."},
+        {"3010.0 1 0 0 1.2 2", " holds the depolarisation factor must lie from 0 up to 1 (1 excluded): 2."},
+        {"3010.0 1 0 0 1.2 -0.01", " holds the depolarisation factor must lie from 0 up to 1 (1 excluded): -0.01"},
+        {"3010.0 1 0 0 1.2 0", nullptr},
+        {"3010.0 1 0 0 1.2 0.999", nullptr},
+        {"3010.0 1 0 0 1e-30 0.03", nullptr},
+    };
+    for (const Case& c : cases) {
+        const Load l = load_file(std::string("heading\n3000.0 1 0 0 1.2 0.03\n") + c.row + "\n", 2990.0, 3100.0);
+        if (!c.message) {
+            EXPECT_EQ(1, l.result) << c.row;
+            continue;
+        }
+        EXPECT_EQ(1, l.status) << c.row;
+        EXPECT_EQ(std::string(" get_coef. Line 3 of the coefficient database coe.dat") + c.message + "\n", l.out)
+            << c.row;
+    }
+    // Beyond the range the row is not loaded
+    const Load outside = load_file("heading\n3000.0 1 0 0 1.2 0.03\n3200.0 1 0 0 0 2\n", 2990.0, 3100.0);
+    EXPECT_EQ(1, outside.result);
 }
 
 }  // namespace
