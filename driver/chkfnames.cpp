@@ -78,6 +78,17 @@ void chkfnames(Io& io, const Switches& sw, const Cfilenames& fn, const Cgas2& g)
             }
         }
     }
+    // Two outputs under one name: the later would replace the earlier (the
+    // unformatted flux file is written over the text one at the end)
+    for (std::size_t a = 0; a < outputs.size(); ++a) {
+        for (std::size_t b = a + 1; b < outputs.size(); ++b) {
+            if (same_file(outputs[a].name, outputs[b].name)) {
+                io.print(6, "chkfnames. The ", outputs[a].what, " ", outputs[a].name, " is the same file as the ",
+                         outputs[b].what, " ", outputs[b].name, ": two outputs of the run may not share a file.");
+                stop(io, 1);
+            }
+        }
+    }
 }
 
 }  // namespace veskal

@@ -120,6 +120,55 @@ TEST(Chkfnames, RefusesAnOutputThatIsAnInput) {
     }
 }
 
+// Two outputs of a run under one name are refused before anything is
+// opened, the fixed names among them; outputs the run does not write share
+// nothing.
+TEST(Chkfnames, RefusesTwoOutputsUnderOneName) {
+    struct Case {
+        const char* what;
+        std::function<void(Files&)> set;
+        const char* message;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"text and unformatted flux files", [](Files& f) { f.fn.outflxfnbin = "fluxout.asc"; },
+         " chkfnames. The flux text file fluxout.asc is the same file as the unformatted flux file fluxout.asc: two "
+         "outputs of the run may not share a file."},
+        {"flux files under two spellings", [](Files& f) { f.fn.outflxfnbin = "./sub/../fluxout.asc"; }, ""},
+        {"listing and summary", [](Files& f) { f.fn.sumryfn = "profil.dat"; }, ""},
+        {"summary off", [](Files& f) { f.fn.sumryfn = "profil.dat"; f.sw.jprint(9) = 0; }, nullptr},
+        {"N-value and iteration files",
+         [](Files& f) { f.fn.nvalfn = "iter.dat"; f.sw.jprint(10) = 1; f.sw.write_iter_file = true; }, ""},
+        {"listing is the contribution file", [](Files& f) { f.fn.outprffn = "contrb.out"; f.sw.lcontrb = true; }, ""},
+        {"summary is the user atmosphere table", [](Files& f) { f.fn.sumryfn = "atm_user.out"; f.sw.prf_type = 2; },
+         ""},
+        {"debug file is a gas column file",
+         [](Files& f) { f.fn.outerrfn = "othergas2.out"; f.sw.jprint(1) = 1; f.g.ngas = 2; }, ""},
+        {"gas column file beyond ngas", [](Files& f) { f.fn.outprffn = "column3.out"; f.g.ngas = 2; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        std::filesystem::create_directory("sub");
+        test::spit("PROF", "deck");
+        Files f;
+        c.set(f);
+        std::ostringstream out, err;
+        int status = -1;
+        {
+            Io io(out, err);
+            try {
+                chkfnames(io, f.sw, f.fn, f.g);
+            } catch (const RunStop& s) {
+                status = s.status;
+            }
+        }
+        EXPECT_EQ(c.message ? 1 : -1, status) << c.what;
+        if (c.message && *c.message) {
+            EXPECT_EQ(std::string(c.message) + "\n", out.str());
+        }
+        EXPECT_TRUE(std::filesystem::exists("PROF") && !std::filesystem::exists("fluxout.asc")) << c.what;
+    }
+}
+
 TEST(Chkfnames, MessageNamesBothFiles) {
     test::ScratchDir dir;
     test::spit("PROF", "deck");
