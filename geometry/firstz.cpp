@@ -1,10 +1,9 @@
 #include "geometry/firstz.h"
 
+#include <immintrin.h>
+
 #include <cmath>
 #include <limits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "geometry/omerf.h"
 #include "io/items.h"
@@ -17,18 +16,78 @@ namespace {
 // splset needs two intervals at each end for its not-a-knot conditions
 constexpr int min_spline_points = 4;
 
-// Rays whose shell sums are formed together
-constexpr int lanes = 4;
+// The square roots of a vector, lane by lane and in place, each correctly
+// rounded as std::sqrt gives it. In place, not by value: the vector never
+// crosses a call of the processor-neutral code.
+inline void lane_sqrt(Lanes<2>::type& v) { v = (Lanes<2>::type)_mm_sqrt_pd((__m128d)v); }
+__attribute__((target("avx2"))) inline void lane_sqrt(Lanes<4>::type& v) {
+    v = (Lanes<4>::type)_mm256_sqrt_pd((__m256d)v);
+}
+__attribute__((target("avx512f"))) inline void lane_sqrt(Lanes<8>::type& v) {
+    v = (Lanes<8>::type)_mm512_maskz_sqrt_pd(__mmask8(0xff), (__m512d)v);
+}
 
-// sqrt(x) and sqrt(y) into r[0], r[1], each correctly rounded as std::sqrt
-// gives it, in one instruction where the processor has one
-inline void sqrt_pair(double x, double y, double* r) {
-#if defined(__SSE2__)
-    _mm_storeu_pd(r, _mm_sqrt_pd(_mm_set_pd(y, x)));
-#else
-    r[0] = std::sqrt(x);
-    r[1] = std::sqrt(y);
-#endif
+// The shell sums of W rays at a time, rays i0 .. i0 + W - 1: each ray's
+// roots and sum are formed exactly as one ray alone would form them, in the
+// same order, so that every result is that of the single-ray loop to the
+// last bit; the rays only let their square roots and additions overlap.
+// Shells 1 .. i0 - 1 are crossed by all rays of the block, the next ones by
+// the deeper rays only, one at a time.
+template <int W>
+inline void shell_rows(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s,
+                       const FArray1<double, nmax>& rho, int lmax, FArray1<double, nmax>& sum) {
+    using V = typename Lanes<W>::type;
+    double hsq[nmax];
+    double sdxs[nmax];  // s dxs(j + 1), the factor of shell j
+    for (int j = 1; j <= lmax; ++j) hsq[j - 1] = h(j) * h(j);
+    for (int j = 1; j <= lmax - 1; ++j) sdxs[j - 1] = s * dxs(j + 1);
+    for (int i0 = 1; i0 <= lmax; i0 += W) {
+        const int nb = lmax - i0 + 1 < W ? lmax - i0 + 1 : W;
+        V rho2;
+        for (int b = 0; b < W; ++b) {
+            const double r = rho(b < nb ? i0 + b : i0);
+            rho2[b] = r * r;
+        }
+        // sqrt(h(j)^2 - rho^2) of shell tops j = 1 .. i0
+        V upper = hsq[0] - rho2;
+        lane_sqrt(upper);
+        V acc{};
+        for (int j = 1; j <= i0 - 1; ++j) {
+            V lower = hsq[j] - rho2;
+            lane_sqrt(lower);
+            acc = acc + sdxs[j - 1] * (upper - lower);
+            upper = lower;
+        }
+        for (int b = 0; b < nb; ++b) {
+            const int i = i0 + b;
+            double a = acc[b], root = upper[b];
+            for (int j = i0; j <= i - 1; ++j) {
+                const double next = std::sqrt(hsq[j] - rho2[b]);
+                a = a + sdxs[j - 1] * (root - next);
+                root = next;
+            }
+            sum(i) = a;
+        }
+    }
+}
+
+// One function per path, compiled for its instruction set, with the rows
+// and their square roots inlined into it
+[[gnu::flatten]] void shells_sse2(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s,
+                                  const FArray1<double, nmax>& rho, int n, FArray1<double, nmax>& sum) {
+    shell_rows<2>(h, dxs, s, rho, n, sum);
+}
+[[gnu::flatten]] __attribute__((target("avx2"))) void shells_avx2(const FArray1<double, nmax>& h,
+                                                                  const FArray1<double, nmax>& dxs, double s,
+                                                                  const FArray1<double, nmax>& rho, int n,
+                                                                  FArray1<double, nmax>& sum) {
+    shell_rows<4>(h, dxs, s, rho, n, sum);
+}
+[[gnu::flatten]] __attribute__((target("avx512f"))) void shells_avx512(const FArray1<double, nmax>& h,
+                                                                       const FArray1<double, nmax>& dxs, double s,
+                                                                       const FArray1<double, nmax>& rho, int n,
+                                                                       FArray1<double, nmax>& sum) {
+    shell_rows<8>(h, dxs, s, rho, n, sum);
 }
 
 }  // namespace
@@ -58,51 +117,21 @@ double shell_cubic(const FArray1<double, nmax>& xs, const FArray2<double, 4, nma
     return cof(1, i) * (a * a * a) + cof(2, i) * (b * b * b) + cof(3, i) * a + cof(4, i) * b;
 }
 
-// Four rays at a time: each ray's roots and sum are formed exactly as one ray
-// alone would form them, in the same order, so that every result is that of
-// the single-ray loop to the last bit; the rays only let their square roots
-// and additions overlap.
-void shell_sums(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s,
-                const FArray1<double, nmax>& rho, int lmax, FArray1<double, nmax>& sum) {
-    FArray1<double, nmax> hsq{};
-    FArray1<double, nmax> sdxs{};  // s dxs(j + 1), the factor of shell j
-    for (int j = 1; j <= lmax; ++j) hsq(j) = h(j) * h(j);
-    for (int j = 1; j <= lmax - 1; ++j) sdxs(j) = s * dxs(j + 1);
-    // Roots of the four rays, interleaved: root[4 (j - 1) + b] for ray b
-    double root[lanes * nmax];
-    for (int i0 = 1; i0 <= lmax; i0 += lanes) {
-        const int nb = lmax - i0 + 1 < lanes ? lmax - i0 + 1 : lanes;
-        double rho2[lanes];
-        for (int b = 0; b < lanes; ++b) {
-            const double r = rho(b < nb ? i0 + b : i0);
-            rho2[b] = r * r;
-        }
-        // The rays reach levels i0 .. i0 + nb - 1: shells 1 .. i0 - 1 are
-        // crossed by all of them, the next ones by the deeper rays only
-        for (int j = 1; j <= i0; ++j) {
-            double* r = root + lanes * (j - 1);
-            const double hj = hsq(j);
-            sqrt_pair(hj - rho2[0], hj - rho2[1], r);
-            sqrt_pair(hj - rho2[2], hj - rho2[3], r + 2);
-        }
-        double a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
-        for (int j = 1; j <= i0 - 1; ++j) {
-            const double* r = root + lanes * (j - 1);
-            const double f = sdxs(j);
-            a0 = a0 + f * (r[0] - r[lanes + 0]);
-            a1 = a1 + f * (r[1] - r[lanes + 1]);
-            a2 = a2 + f * (r[2] - r[lanes + 2]);
-            a3 = a3 + f * (r[3] - r[lanes + 3]);
-        }
-        double acc[lanes] = {a0, a1, a2, a3};
-        for (int b = 0; b < nb; ++b) {
-            const int i = i0 + b;
-            for (int j = i0 + 1; j <= i; ++j) root[lanes * (j - 1) + b] = std::sqrt(hsq(j) - rho2[b]);
-            for (int j = i0; j <= i - 1; ++j)
-                acc[b] = acc[b] + sdxs(j) * (root[lanes * (j - 1) + b] - root[lanes * j + b]);
-            sum(i) = acc[b];
-        }
+void shell_sums(VectorPath path, const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s,
+                const FArray1<double, nmax>& rho, int n, FArray1<double, nmax>& sum) {
+    switch (path) {
+        case VectorPath::sse2:
+            return shells_sse2(h, dxs, s, rho, n, sum);
+        case VectorPath::avx2:
+            return shells_avx2(h, dxs, s, rho, n, sum);
+        case VectorPath::avx512:
+            return shells_avx512(h, dxs, s, rho, n, sum);
     }
+}
+
+void shell_sums(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s,
+                const FArray1<double, nmax>& rho, int n, FArray1<double, nmax>& sum) {
+    shell_sums(widest_vector_path(), h, dxs, s, rho, n, sum);
 }
 
 

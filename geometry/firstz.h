@@ -8,6 +8,7 @@
 #include "chpmn.h"
 #include "consts.h"
 #include "farray.h"
+#include "numerics/vector_path.h"
 #include "io/io.h"
 #include "out.h"
 #include "parameter.h"
@@ -47,7 +48,11 @@ double shell_cubic(const FArray1<double, nmax>& xs, const FArray2<double, 4, nma
 // rho(i) <= h(i) (Earth radii), s dxs(j + 1) being shell j's depth per unit
 // path:
 //   sum(i) = sum_{j < i} s dxs(j + 1) (sqrt(h(j)^2 - rho(i)^2) - sqrt(h(j + 1)^2 - rho(i)^2))
+// Several rays at a time, one per vector lane, bit for bit the single-ray
+// sums; the widest path unless one is given.
 void shell_sums(const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s,
+                const FArray1<double, nmax>& rho, int n, FArray1<double, nmax>& sum);
+void shell_sums(VectorPath path, const FArray1<double, nmax>& h, const FArray1<double, nmax>& dxs, double s,
                 const FArray1<double, nmax>& rho, int n, FArray1<double, nmax>& sum);
 
 // For a ray that reaches level i climbing out of its tangent point (the sun

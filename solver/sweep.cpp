@@ -6,25 +6,6 @@ namespace veskal {
 
 namespace {
 
-// W doubles handled lane by lane: GCC's vector extension, which the compiler
-// lowers to the instructions of the function it is inlined into. Every
-// operation is the scalar operation of each lane, so lane r does exactly the
-// arithmetic of row r's scalar sum. aligned(8): loads need not be aligned.
-template <int W>
-struct Lanes;
-template <>
-struct Lanes<2> {
-    typedef double type __attribute__((vector_size(16), aligned(8)));
-};
-template <>
-struct Lanes<4> {
-    typedef double type __attribute__((vector_size(32), aligned(8)));
-};
-template <>
-struct Lanes<8> {
-    typedef double type __attribute__((vector_size(64), aligned(8)));
-};
-
 // The weights of component c (1-based) for level j (0-based) of the block of
 // W rows that starts at row i0 (0-based)
 inline const double* block_weights(const Kmat& k, int i0, int j, int c) {
@@ -129,26 +110,6 @@ __attribute__((target("avx512f"))) void surface_avx512(const Kmat& k, const doub
 
 }  // namespace
 
-bool sweep_path_supported(SweepPath path) {
-    switch (path) {
-        case SweepPath::sse2:
-            return true;
-        case SweepPath::avx2:
-            return __builtin_cpu_supports("avx2");
-        case SweepPath::avx512:
-            return __builtin_cpu_supports("avx512f");
-    }
-    return false;
-}
-
-SweepPath widest_sweep_path() {
-    // A property of the processor, not of the run: the same for every run
-    static const SweepPath widest = sweep_path_supported(SweepPath::avx512) ? SweepPath::avx512
-                                    : sweep_path_supported(SweepPath::avx2) ? SweepPath::avx2
-                                                                             : SweepPath::sse2;
-    return widest;
-}
-
 void lay_out_sweep_kernels(int incp1, Kmat& kmat) {
     // Row by row: each row's weights are read in one contiguous run, and
     // the block they go to (64 KB) stays in the cache for its eight rows
@@ -169,36 +130,36 @@ void lay_out_sweep_kernels(int incp1, Kmat& kmat) {
     }
 }
 
-void sweep_solar(SweepPath path, const Kmat& kmat, const FArray1<double, nlev>& trbeam, int incp1,
+void sweep_solar(VectorPath path, const Kmat& kmat, const FArray1<double, nlev>& trbeam, int incp1,
                  double (&cur)[6][nlev]) {
     switch (path) {
-        case SweepPath::sse2:
+        case VectorPath::sse2:
             return solar_sse2(kmat, trbeam, incp1, cur);
-        case SweepPath::avx2:
+        case VectorPath::avx2:
             return solar_avx2(kmat, trbeam, incp1, cur);
-        case SweepPath::avx512:
+        case VectorPath::avx512:
             return solar_avx512(kmat, trbeam, incp1, cur);
     }
 }
 
 void sweep_solar(const Kmat& kmat, const FArray1<double, nlev>& trbeam, int incp1, double (&cur)[6][nlev]) {
-    sweep_solar(widest_sweep_path(), kmat, trbeam, incp1, cur);
+    sweep_solar(widest_vector_path(), kmat, trbeam, incp1, cur);
 }
 
-void sweep_surface(SweepPath path, const Kmat& kmat, const double (&src)[2][nlev], int incp1,
+void sweep_surface(VectorPath path, const Kmat& kmat, const double (&src)[2][nlev], int incp1,
                    double (&cur)[2][nlev]) {
     switch (path) {
-        case SweepPath::sse2:
+        case VectorPath::sse2:
             return surface_sse2(kmat, src, incp1, cur);
-        case SweepPath::avx2:
+        case VectorPath::avx2:
             return surface_avx2(kmat, src, incp1, cur);
-        case SweepPath::avx512:
+        case VectorPath::avx512:
             return surface_avx512(kmat, src, incp1, cur);
     }
 }
 
 void sweep_surface(const Kmat& kmat, const double (&src)[2][nlev], int incp1, double (&cur)[2][nlev]) {
-    sweep_surface(widest_sweep_path(), kmat, src, incp1, cur);
+    sweep_surface(widest_vector_path(), kmat, src, incp1, cur);
 }
 
 }  // namespace veskal

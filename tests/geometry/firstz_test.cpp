@@ -252,6 +252,46 @@ TEST(Firstz, AtOrAboveTheHorizonBitForBitTheSingleRayBeam) {
     }
 }
 
+// Every vector path of the shell sums (the one the beam takes and the
+// narrower ones of other processors) gives the single-ray sum to the last
+// bit, for ray counts below, at and between multiples of every width.
+TEST(ShellSums, EveryPathIsBitForBitTheSingleRaySum) {
+    auto g = std::make_unique<test::Geometry>();
+    Io io;
+    test::example_atmosphere(*g, io);
+    test::wavelength(*g, io, test::coefray_312, test::coefo3_312);
+    g->lmax = 82;
+    g->contrl.nsub = 6;
+    slant(g->h, g->ps, g->coftl, g->s, g->lmax, g->chpmn, g->atm_101, g->atmos, g->thkns, g->contrl, g->switches,
+          g->consts, io);
+    ASSERT_EQ(nmax, g->lmax);
+    const auto& h = g->h;
+    const auto& dxs = g->chpmn.dxs;
+    for (double sinth : {0.0, 0.5, 0.97, 1.0}) {
+        FArray1<double, nmax> rho{};
+        for (int i = 1; i <= nmax; ++i) rho(i) = sinth * h(i);
+        for (int n : {1, 2, 3, 4, 5, 57, 201, 202, nmax}) {
+            FArray1<double, nmax> expect{};
+            for (int i = 1; i <= n; ++i) {
+                double sum = 0.0;
+                for (int j = 1; j <= i - 1; ++j)
+                    sum = sum + g->s * dxs(j + 1) *
+                                    (std::sqrt(h(j) * h(j) - rho(i) * rho(i)) -
+                                     std::sqrt(h(j + 1) * h(j + 1) - rho(i) * rho(i)));
+                expect(i) = sum;
+            }
+            for (VectorPath path : vector_paths) {
+                if (!vector_path_supported(path)) continue;
+                FArray1<double, nmax> sum{};
+                shell_sums(path, h, dxs, g->s, rho, n, sum);
+                for (int i = 1; i <= nmax; ++i)
+                    ASSERT_EQ(i <= n ? expect(i) : 0.0, sum(i))
+                        << vector_path_name(path) << " sin " << sinth << " rays " << n << " level " << i;
+            }
+        }
+    }
+}
+
 // The interval of the spherical levels holding a depth, for depths above,
 // at, between and below the levels and any hint: xs(i) < x <= xs(i + 1),
 // the first interval above the top, the last below the bottom.

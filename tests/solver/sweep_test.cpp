@@ -89,16 +89,10 @@ void plain_surface(const Kmat& kmat, const double (&src)[2][nlev], int n, double
 // the count stay untouched.
 constexpr int kLevelCounts[] = {1, 2, 3, 4, 5, 57, 150, 201, 202};
 
-constexpr SweepPath kPaths[] = {SweepPath::sse2, SweepPath::avx2, SweepPath::avx512};
-
-const char* name(SweepPath p) {
-    return p == SweepPath::sse2 ? "sse2" : p == SweepPath::avx2 ? "avx2" : "avx512";
-}
-
 TEST(SweepSolar, EveryPathIsBitForBitThePlainScalarSums) {
-    for (SweepPath path : kPaths) {
-        if (!sweep_path_supported(path)) {
-            std::printf("sweep path %s: not run by this processor\n", name(path));
+    for (VectorPath path : vector_paths) {
+        if (!vector_path_supported(path)) {
+            std::printf("sweep path %s: not run by this processor\n", vector_path_name(path));
             continue;
         }
         for (int n : kLevelCounts) {
@@ -112,7 +106,7 @@ TEST(SweepSolar, EveryPathIsBitForBitThePlainScalarSums) {
                 plain_solar(*fx.kmat, fx.trbeam, n, plain);
                 for (int f = 0; f < 6; ++f)
                     for (int i = 0; i < nlev; ++i)
-                        ASSERT_EQ(plain[f][i], fast[f][i]) << name(path) << " levels " << n << " sweep " << sweep
+                        ASSERT_EQ(plain[f][i], fast[f][i]) << vector_path_name(path) << " levels " << n << " sweep " << sweep
                                                            << " function " << f + 1 << " level " << i + 1;
             }
             for (int f = 0; f < 6; ++f)
@@ -122,8 +116,8 @@ TEST(SweepSolar, EveryPathIsBitForBitThePlainScalarSums) {
 }
 
 TEST(SweepSurface, EveryPathIsBitForBitThePlainScalarSums) {
-    for (SweepPath path : kPaths) {
-        if (!sweep_path_supported(path)) continue;
+    for (VectorPath path : vector_paths) {
+        if (!vector_path_supported(path)) continue;
         for (int n : kLevelCounts) {
             SweepFixture fx(2000u + unsigned(n));
             lay_out_sweep_kernels(n, *fx.kmat);
@@ -135,7 +129,7 @@ TEST(SweepSurface, EveryPathIsBitForBitThePlainScalarSums) {
                 plain_surface(*fx.kmat, fx.src, n, plain);
                 for (int f = 0; f < 2; ++f)
                     for (int i = 0; i < nlev; ++i)
-                        ASSERT_EQ(plain[f][i], fast[f][i]) << name(path) << " levels " << n << " sweep " << sweep
+                        ASSERT_EQ(plain[f][i], fast[f][i]) << vector_path_name(path) << " levels " << n << " sweep " << sweep
                                                            << " function " << f + 1 << " level " << i + 1;
             }
             for (int f = 0; f < 2; ++f)
