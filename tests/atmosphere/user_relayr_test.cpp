@@ -115,31 +115,43 @@ const auto sonde_style = [](Switches& s) { s.lusersondestyle = true; };
 // exact.
 TEST(UserRelayr, ExponentialDensityIntegratesToItsExactColumn) {
     const double o0 = 4.0, H = 5.0;  // DU/km, km
-    const std::vector<double> z = {0.0, 0.7, 2.0, 2.5, 4.1, 7.0, 8.0, 11.5, 15.0, 17.2, 20.0, 23.0, 26.5,
-                                   30.0, 33.0, 36.0, 39.0, 42.0, 45.0, 48.0, 51.0, 54.0, 57.0, 60.0};
-    std::string text = "exponential\n0.3\nDU/km\n";
-    for (double zk : z) {
-        char line[120];
-        std::snprintf(line, sizeof line, "%.17g %.17g -30 %.17g\n", 1013.25 * std::exp(-zk / 7.0), zk,
-                      o0 * std::exp(-zk / H));
-        text += line;
+    const std::vector<double> all = {0.0, 0.7, 2.0, 2.5, 4.1, 7.0, 8.0, 11.5, 15.0, 17.2, 20.0, 23.0, 26.5,
+                                     30.0, 33.0, 36.0, 39.0, 42.0, 45.0, 48.0, 51.0, 54.0, 57.0, 60.0};
+    // The whole profile, and its top eight levels: fewer than the 20 the fit
+    // takes and the 10 averaged below the profile, so each reads only what
+    // the profile has
+    for (std::size_t first : {std::size_t(0), all.size() - 8}) {
+        const std::vector<double> z(all.begin() + std::ptrdiff_t(first), all.end());
+        std::string text = "exponential\n0.3\nDU/km\n";
+        for (double zk : z) {
+            char line[120];
+            std::snprintf(line, sizeof line, "%.17g %.17g -30 %.17g\n", 1013.25 * std::exp(-zk / 7.0), zk,
+                          o0 * std::exp(-zk / H));
+            text += line;
+        }
+        const UserRun u = build(text, csigma);
+        ASSERT_EQ(-1, u.status) << u.out;
+        const Userprof& p = u.r->userprof;
+        const int n = p.nuser;
+        ASSERT_EQ(int(z.size()), n);
+        // atm-cm above the altitude zk
+        auto column_above = [&](double zk) { return o0 / 1000.0 * H * std::exp(-zk / H); };
+        for (int i = 1; i <= n; ++i) {
+            const double zk = z[std::size_t(n - i)];
+            EXPECT_NEAR(column_above(zk), p.cumo3(i), 1e-5 * column_above(zk)) << n << " levels, level " << i;
+            // The layer integration alone is exact but for the DU factor, held
+            // in single precision
+            const double layers = column_above(zk) - column_above(z.back());
+            EXPECT_NEAR(layers, p.cumo3(i) - p.cumo3(1), 1e-7 * layers) << n << " levels, level " << i;
+        }
+        if (first == 0) {
+            EXPECT_NEAR(column_above(0.0), u.xpnot, 1e-5 * column_above(0.0));
+        } else {
+            // Below the profile the column keeps growing to the ground
+            const Atm101& a = u.r->atm_101;
+            for (int i = 1; i < nlev101; ++i) EXPECT_GT(a.x_101(i + 1), a.x_101(i)) << "level " << i;
+        }
     }
-    const UserRun u = build(text, csigma);
-    ASSERT_EQ(-1, u.status) << u.out;
-    const Userprof& p = u.r->userprof;
-    const int n = p.nuser;
-    ASSERT_EQ(int(z.size()), n);
-    // atm-cm above the altitude zk
-    auto column_above = [&](double zk) { return o0 / 1000.0 * H * std::exp(-zk / H); };
-    for (int i = 1; i <= n; ++i) {
-        const double zk = z[std::size_t(n - i)];
-        EXPECT_NEAR(column_above(zk), p.cumo3(i), 1e-5 * column_above(zk)) << "level " << i << " at " << zk << " km";
-        // The layer integration alone is exact but for the DU factor, held in
-        // single precision
-        const double layers = column_above(zk) - column_above(z.back());
-        EXPECT_NEAR(layers, p.cumo3(i) - p.cumo3(1), 1e-7 * layers) << "level " << i;
-    }
-    EXPECT_NEAR(column_above(0.0), u.xpnot, 1e-5 * column_above(0.0));
 }
 
 TEST(UserRelayr, ZeroAndEqualDensitiesIntegrateByTheTrapezoidRule) {
@@ -237,7 +249,7 @@ TEST(UserRelayr, CsigmaStyleOnASondeGivesPhysicalOzoneAboveOrStops) {
     for (int ztop : {30, 31, 32, 33, 34, 35}) {
         const UserRun u = build(tools::profile_text("sonde", 0.325, sonde(ztop, 0.0)), csigma);
         if (u.status == -1) {
-            // The standard atmosphere holds about 0.01 atm-cm above 30 km... at most 0.05
+            // Far less than the deck's whole column lies above 30 km
             const double above = u.r->userprof.cumo3(1);
             EXPECT_TRUE(above > 0.0 && above < 0.05) << ztop << " km: " << above;
         } else {
