@@ -335,7 +335,8 @@ void davaru(Io& io, Run& run, const std::vector<std::string>& args) {
         EvalRecords{run.contrl, run.atmos, run.in, sw, run.emm, run.depolt, run.eks, run.czsing, run.crefdir,
                     run.consts, run.out, run.buff2, run.buff3, run.buff4, run.totals, run.czfunc, io,
                     run.thkns, run.ccontrb},
-        ReflexRecords{run.thkns, run.contrl, run.in, sw, run.emm, run.depolt, run.eks, run.out, run.buff1, io},
+        ReflexRecords{run.thkns, run.contrl, run.in, sw, run.emm, run.depolt, run.eks, run.out, run.buff1, io,
+                      run.atmos},
     };
     for (int i = 1; i <= run.nwave; ++i) wavelength(io, run, rec, debug, i);
 

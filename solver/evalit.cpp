@@ -4,6 +4,7 @@
 
 #include "solver/contrb.h"
 #include "solver/intsum.h"
+#include "solver/require_finite.h"
 #include "solver/sumry.h"
 
 namespace veskal {
@@ -284,6 +285,24 @@ void evaluate(History* z, int isza, int incp1, int itz, bool full, EvalRecords& 
 void evalit(History* z, int isza, int incp1, EvalRecords& rec) {
     for (int f = 0; f < 6; ++f) close_history(z[f], incp1, rec.in.itmax, rec.switches.lnoextrap);
     evaluate(z, isza, incp1, 0, true, rec);
+
+    // The angle's results are checked before any file receives them
+    const Contrl& c = rec.contrl;
+    const Out& out = rec.out;
+    const double wl = rec.atmos.wavlen;
+    const double* sza = &c.theta(isza);
+    for (int k = 1; k <= c.nscan; ++k) {
+        for (int l = 1; l <= c.nazim; ++l) {
+            require_finite(rec.io, "intensity ei0", k, l, out.ei0(k, l), wl, sza);
+            require_finite(rec.io, "total intensity", k, l, out.totint(k, l), wl, sza);
+            require_finite(rec.io, "first-harmonic source integral", k, l, rec.czfunc.ej1top(k, l), wl, sza);
+            require_finite(rec.io, "second-harmonic source integral", k, l, rec.czfunc.ej2top(k, l), wl, sza);
+        }
+    }
+    require_finite(rec.io, "direct solar flux at the ground", 0, 0, out.fs, wl, sza);
+    require_finite(rec.io, "diffuse flux at the ground", 0, 0, out.gg, wl, sza);
+    require_finite(rec.io, "actinic diffuse flux at the ground", 0, 0, out.ggp, wl, sza);
+
     // The ground's contribution for every albedo, wanted by the summary rows,
     // the iteration file and the debug tables of the angle (tbprnt). The
     // debug tables are a reason of their own: without it they would list the
@@ -293,9 +312,26 @@ void evalit(History* z, int isza, int incp1, EvalRecords& rec) {
     const bool wanted = rec.switches.jprint(9) == 1 || rec.switches.write_iter_file;
     if (wanted || rec.switches.jprint(8) == 1) {
         intsum(isza, rec, wanted);
+        const Buff4& b4 = rec.buff4;
+        for (int a = 1; a <= c.nalb; ++a) {
+            for (int l = 1; l <= c.nazim; ++l) {
+                for (int k = 1; k <= c.nscan; ++k) {
+                    require_finite(rec.io, "intensity I_l with the ground", k, l, b4.eittl(k, l, a), wl, sza);
+                    require_finite(rec.io, "intensity I_r with the ground", k, l, b4.eittr(k, l, a), wl, sza);
+                    require_finite(rec.io, "intensity with the ground", k, l, b4.eitotz(k, l, a), wl, sza);
+                    require_finite(rec.io, "polarisation with the ground", k, l, b4.polz(k, l, a), wl, sza);
+                }
+            }
+        }
         if (rec.switches.jprint(9) == 1) sumry(rec.io, isza, rec.atmos, rec.contrl, rec.buff4);
     }
-    if (rec.switches.lcontrb) contrb(z, isza, incp1, rec);
+    if (rec.switches.lcontrb) {
+        contrb(z, isza, incp1, rec);
+        for (int k = 1; k <= c.nscan; ++k)
+            for (int l = 1; l <= c.nazim; ++l)
+                for (int n = 1; n <= incp1; ++n)
+                    require_finite(rec.io, "contribution function", k, l, rec.ccontrb.ccontrb(n, k, l), wl, sza);
+    }
 }
 
 void eva1pol(History* z, int isza, int incp1, int itz, EvalRecords& rec) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "io/items.h"
+#include "solver/require_finite.h"
 #include "solver/sweep.h"
 
 namespace veskal {
@@ -108,6 +109,9 @@ void evalrf(History& zst1, History& zst2, int incp1, ReflexRecords& rec) {
     Io& io = rec.io;
 
     albedo_sums(zst1, zst2, incp1, rec);
+    // The surface problem's results are checked before any file receives them
+    require_finite(io, "reflectance for light from below (sb)", 0, 0, out.sb, rec.atmos.wavlen, nullptr);
+    require_finite(io, "actinic reflectance for light from below (sbp)", 0, 0, out.sbp, rec.atmos.wavlen, nullptr);
     io.write(23, "('evalrf..sb,ipol',1pe12.4,i5)", out.sb, rec.depolt.ipol);
     if (dbg) io.write(33, "('evalrf..sb,ipol',1pe12.4,i5)", out.sb, rec.depolt.ipol);
 
@@ -119,6 +123,7 @@ void evalrf(History& zst1, History& zst2, int incp1, ReflexRecords& rec) {
         out.tnstr(im) = t.c2 * (t.row1 + t.row2) / mu;
         out.tnstrl(im) = t.c2 * t.row1 / mu;
         out.tnstrr(im) = t.c2 * t.row2 / mu;
+        require_finite(io, "diffuse transmission from the ground", im, 0, out.tnstr(im), rec.atmos.wavlen, nullptr);
     }
     // All orders of reflection between the ground and the atmosphere:
     // A + A (sb A) + A (sb A)^2 + ... = A/(1 - sb A)

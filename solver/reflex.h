@@ -2,6 +2,7 @@
 // The surface-reflection problem: a unit isotropic source at the ground
 // shining up into the atmosphere.
 
+#include "atmos.h"
 #include "buff1.h"
 #include "contrl.h"
 #include "crefdir.h"
@@ -30,6 +31,7 @@ struct ReflexRecords {
     Out& out;
     Buff1& buff1;
     Io& io;
+    const Atmos& atmos;  // the wavelength, named when a result is not a number
 };
 
 // Iterates the two source functions of the surface problem (exactly itmax

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -91,6 +93,60 @@ TEST(Evalit, NoAzimuthSumsSurviveFromAnEarlierEvaluation) {
         for (int n : {1, 2}) EXPECT_NE("0.000000D+00", s[n]) << line;
     }
     EXPECT_EQ(2, rows);
+}
+
+// A result that is not a number stops the run (status 1) with a message
+// naming it, the wavelength and the solar zenith angle, before the summary row
+// of the angle is written; one of the surface problem before the listing
+// line. The numbers are poisoned where a broken input would leave them: the
+// direct beam and the kernel matrix.
+TEST(Evalit, ResultThatIsNotANumberStopsBeforeItIsWritten) {
+    test::ScratchDir dir;
+    test::Scene sc;
+    sc.alb = {0.0, 0.3};
+    sc.scan = {0.0, 40.0};
+    {
+        auto run = std::make_unique<veskal::Run>();
+        std::ostringstream out, err;
+        Io io(out, err);
+        test::prepare(*run, io, sc);
+        run->atmos.wavlen = 3001.0;
+        run->switches.jprint(9) = 1;
+        io.open(9, "sumry.dat");
+        frstz2(run->trbeam, run->contrl.theta(1), run->out.fs, run->incp1, run->thkns, run->consts);
+        run->trbeam(run->incp1 / 2) = std::nan("");
+        EvalRecords er = test::eval_records(*run, io);
+        try {
+            itrate(run->trbeam, run->incp1, run->in.itmax, 1, run->kmat, er);
+            FAIL() << "no stop";
+        } catch (const RunStop& s) {
+            EXPECT_EQ(1, s.status);
+        }
+        EXPECT_EQ(" The intensity ei0 of scan angle 1 and azimuth 1 at 3001. Angstrom and solar zenith angle 30. "
+                  "degrees is NaN and is not written: the run stops.\n",
+                  out.str());
+        EXPECT_EQ("", test::slurp("sumry.dat"));
+    }
+    {
+        auto run = std::make_unique<veskal::Run>();
+        std::ostringstream out, err;
+        Io io(out, err);
+        test::prepare(*run, io, sc);
+        run->atmos.wavlen = 3002.0;
+        io.open(23, "profil.dat");
+        run->kmat.ksweep(1, 1, 5, 1) = std::numeric_limits<double>::infinity();
+        ReflexRecords rr = test::reflex_records(*run, io);
+        try {
+            reflex(run->in.itmax, run->kmat, run->incp1, rr);
+            FAIL() << "no stop";
+        } catch (const RunStop& s) {
+            EXPECT_EQ(1, s.status);
+        }
+        EXPECT_EQ(" The reflectance for light from below (sb) at 3002. Angstrom is +Inf and is not written: the "
+                  "run stops.\n",
+                  out.str());
+        EXPECT_EQ("", test::slurp("profil.dat"));
+    }
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ inline EvalRecords eval_records(Run& run, Io& io) {
 
 inline ReflexRecords reflex_records(Run& run, Io& io) {
     return ReflexRecords{run.thkns, run.contrl, run.in, run.switches, run.emm,
-                         run.depolt, run.eks,   run.out, run.buff1,   io};
+                         run.depolt, run.eks,   run.out, run.buff1,   io, run.atmos};
 }
 
 // The observation of one wavelength: angles in degrees.
