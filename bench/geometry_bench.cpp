@@ -10,7 +10,10 @@
 
 #include <memory>
 
+#include "geometry/crfndx.h"
 #include "geometry/firstz.h"
+#include "geometry/firstzr.h"
+#include "geometry/refracray.h"
 #include "geometry/firstzmuop.h"
 #include "solver/expone.h"
 #include "solver/exponesph.h"
@@ -112,3 +115,45 @@ void BM_FirstzmuopOneSza(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstzmuopOneSza)->Arg(30)->Arg(75)->Arg(95)->Unit(benchmark::kMicrosecond);
+
+// The refracted direct beam of one solar zenith angle on the 487 spherical
+// levels at 312 nm (the sun high, low, and below the horizon), and one search
+// for the apparent sun from a point 20 km up on those levels.
+void BM_Firstzr(benchmark::State& state) {
+    auto g = example_wavelength();
+    Io io;
+    veskal::crfndx(3120.0, g->atm_101);
+    double dbendmin = veskal::dbendmin_initial;
+    for (auto _ : state) {
+        veskal::firstzr(g->h, g->ps, g->trbeam, double(state.range(0)), g->s, g->lmax, g->incp1, g->chpmn, g->thkns,
+                        g->atm_101, g->switches, g->consts, dbendmin, g->out, io);
+        benchmark::DoNotOptimize(g->trbeam(g->incp1));
+    }
+}
+BENCHMARK(BM_Firstzr)->Arg(30)->Arg(85)->Arg(95)->Unit(benchmark::kMillisecond);
+
+void BM_Refracray(benchmark::State& state) {
+    auto g = example_wavelength();
+    Io io;
+    veskal::crfndx(3120.0, g->atm_101);
+    // The refractivity of the spherical levels, as the refracted beam makes it
+    auto grid = std::make_unique<veskal::Rfgrid>();
+    int code = 2;
+    veskal::spline(io, g->atm_101.z_101.all(), g->atm_101.rfndx.all(), veskal::nlev101, double(1e30f),
+                   double(1e30f), g->atm_101.d2_101.all(), code);
+    for (int i = 1; i <= g->lmax; ++i) {
+        grid->zlev(i) = (g->h(i) - 1.0) * g->consts.r;
+        veskal::splint(io, g->atm_101.z_101.all(), g->atm_101.rfndx.all(), g->atm_101.d2_101.all(), veskal::nlev101,
+                       grid->zlev(i), grid->rflev(i), code);
+    }
+    veskal::set_rfgrid(*grid, g->lmax, g->consts);
+    auto path = std::make_unique<veskal::Raypath>();
+    double dbendmin = veskal::dbendmin_initial, thtap = 0.0;
+    int lshadow = 0;
+    const double tht0 = double(state.range(0)) * g->consts.dtr2;
+    for (auto _ : state) {
+        veskal::refracray(20.0, tht0, g->consts.r, *grid, thtap, *path, lshadow, false, dbendmin, g->consts, io);
+        benchmark::DoNotOptimize(thtap);
+    }
+}
+BENCHMARK(BM_Refracray)->Arg(30)->Arg(85)->Arg(95)->Unit(benchmark::kMicrosecond);

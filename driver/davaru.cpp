@@ -21,6 +21,7 @@
 #include "geometry/crfndx.h"
 #include "geometry/firstz.h"
 #include "geometry/firstzmuop.h"
+#include "geometry/firstzr.h"
 #include "geometry/frstz2.h"
 #include "geometry/slant.h"
 #include "solver/expone.h"
@@ -89,14 +90,17 @@ void solar_zenith_angle(Io& io, Run& run, SolverRecords& rec, int i, int j) {
 
     // Direct solar beam to every model level, and the direct flux at the
     // ground that belongs to each line of sight: in a flat atmosphere
-    // (ipsudo 0), a spherical one (ipsudo 1), or a spherical one corrected
-    // along each line of sight (ipsudo 2). The refracted beam (irefrac 1) is
-    // refused at start-up.
+    // (ipsudo 0), a spherical one (ipsudo 1), with refracted rays when
+    // irefrac is 1, or a spherical one corrected along each line of sight
+    // (ipsudo 2).
     if (run.in.ipsudo == 2) {
         los_beam(io, run, sza);
     } else {
         if (run.in.ipsudo == 0)
             frstz2(run.trbeam, sza, out.fs, run.incp1, run.thkns, run.consts);
+        else if (sw.irefrac == 1)
+            firstzr(run.h, run.ps, run.trbeam, sza, run.s, run.lmax, run.incp1, run.chpmn, run.thkns, run.atm_101,
+                    sw, run.consts, run.dbendmin, out, io);
         else
             firstz(run.h, run.ps, run.trbeam, sza, run.s, run.lmax, run.incp1, run.chpmn, run.thkns, sw, run.consts,
                    out, io);

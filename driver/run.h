@@ -31,6 +31,7 @@
 #include "es.h"
 #include "farray.h"
 #include "gastab.h"
+#include "geometry/refracray.h"
 #include "in.h"
 #include "inchr.h"
 #include "input.h"
@@ -115,6 +116,7 @@ struct Run {
     double s = 0.0;                         // shell thicknesses per Earth radius, r nsub (path scale of the shells)
     FArray1<double, nlev> trbeam{};         // transmission of the direct solar beam from the top to each model level, current solar zenith angle
     FArray2<double, nazmx, nscanmx> fs_view{};  // direct solar flux at the surface belonging to each line of sight (azimuth, scan angle)
+    double dbendmin = dbendmin_initial;     // rad, tolerance and shadow margin of the refracted beam's apparent-angle search; only grows during the run
 };
 
 }  // namespace veskal

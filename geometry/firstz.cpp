@@ -276,19 +276,21 @@ void firstz(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FAr
     // Direct flux on the ground; none with the sun at or below its horizon
     out.fs = amuo > 0.0 ? amuo * trbeam(incp1) : 0.0;
 
-    if (debug) {
-        io.print(33, "firstz. fs ", out.fs);
-        io.print(33, "i z exp(ttl(i))");
-        FArray1<double, nlev> vert{};
-        RecordItems rows;
-        for (int i = 1; i <= incp1; ++i) {
-            vert(i) = std::exp(thkns.ttl(i));
-            rows.add(level_number(i));
-            rows.add(trbeam(i));
-            rows.add(vert(i));
-        }
-        rows.write(io, 33, "(i4,2e12.4)");
+    if (debug) beam_table(io, out.fs, trbeam, thkns, incp1);
+}
+
+void beam_table(Io& io, double fs, const FArray1<double, nlev>& trbeam, const Thkns& thkns, int incp1) {
+    io.print(33, "firstz. fs ", fs);
+    io.print(33, "i z exp(ttl(i))");
+    FArray1<double, nlev> vert{};
+    RecordItems rows;
+    for (int i = 1; i <= incp1; ++i) {
+        vert(i) = std::exp(thkns.ttl(i));
+        rows.add(level_number(i));
+        rows.add(trbeam(i));
+        rows.add(vert(i));
     }
+    rows.write(io, 33, "(i4,2e12.4)");
 }
 
 }  // namespace veskal

@@ -32,6 +32,10 @@ void firstz(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FAr
             double sza, double s, int lmax, int incp1, const Chpmn& chpmn, const Thkns& thkns,
             const Switches& switches, const Consts& consts, Out& out, Io& io);
 
+// Debug table of a direct beam on stream 33: the direct flux fs at the
+// surface, then each model level's number, transmission and vertical depth.
+void beam_table(Io& io, double fs, const FArray1<double, nlev>& trbeam, const Thkns& thkns, int incp1);
+
 // The interval of the spherical levels 1..n that holds the ln vertical depth
 // x, the i with xs(i) < x <= xs(i + 1); a depth above level 1 takes the first
 // interval and one below level n the last, their cubics extended. `hint` is

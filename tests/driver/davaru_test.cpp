@@ -398,9 +398,6 @@ TEST(Davaru, RefusedRunsOpenNoOutputFile) {
         {"-f ./coe.dat", nullptr, nullptr, test::flat_env, {}},  // the flux file would replace the database
         {"", "\n0\n", "\n2\n", test::flat_env, {}},              // IPOL 2
         {"-c", nullptr, nullptr, test::flat_env, {}},            // an option without its file name
-        // Spherical geometry with refraction
-        {"", nullptr, nullptr, "lsphout = F\nipsudo = 1\nirefrac = 1\n",
-         {" davaru. The refracted direct solar beam (ipsudo = 1, irefrac = 1)"}},
         // The column file of gas 2 would replace the database
         {"-c column2.out", nullptr, nullptr, "lsphout = F\nipsudo = 0\nngas = 2\n", {}},
     };

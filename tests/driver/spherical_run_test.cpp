@@ -179,6 +179,49 @@ TEST(SphericalRun, SunBelowTheHorizon) {
     }
 }
 
+// The example run with the refracted direct beam (irefrac 1) completes. With
+// the sun at 30 degrees its intensities agree with those of straight rays
+// within 1e-3; near the horizon (75 degrees) refraction shortens the path and
+// more of the direct beam reaches the ground; below the horizon (95) none
+// does. Standard output holds the search for the apparent sun of the second
+// spherical level once per solar zenith angle and wavelength.
+TEST(SphericalRun, RefractedBeam) {
+    const std::string deck = example_deck("3          solar zenith angles (degrees)\n30.0 75.0 95.0",
+                                          "3          scan angles (degrees)\n0.0 30.0 60.0");
+    std::vector<std::vector<double>> bent, straight;
+    std::vector<double> f0_bent, f0_straight;
+    int nwave = 0;
+    {
+        test::ScratchDir dir;
+        std::string out;
+        ASSERT_EQ(0, run_in(deck, "irefrac = 1\n", &out));
+        bent = summary_rows();
+        const std::vector<std::string> recs = test::records(test::slurp("fluxout.bin"));
+        ASSERT_EQ(10u, recs.size());
+        nwave = ints(recs[0])[1];
+        f0_bent = doubles(recs[3]);
+        int searches = 0;
+        for (const auto& line : test::split_lines(out)) searches += line.rfind("refracray. the apparent sza is", 0) == 0;
+        EXPECT_EQ(3 * nwave, searches);
+    }
+    {
+        test::ScratchDir dir;
+        ASSERT_EQ(0, run_in(deck, ""));
+        straight = summary_rows();
+        f0_straight = doubles(test::records(test::slurp("fluxout.bin"))[3]);
+    }
+    ASSERT_EQ(straight.size(), bent.size());
+    ASSERT_GT(nwave, 0);
+    for (std::size_t n = 0; n < bent.size(); ++n) {
+        if (bent[n][1] != 30.0) continue;
+        EXPECT_NEAR(straight[n][6], bent[n][6], 1e-3 * straight[n][6]) << "row " << n;
+    }
+    for (int i = 0; i < nwave; ++i) {
+        EXPECT_GT(f0_bent[std::size_t(nwave + i)], f0_straight[std::size_t(nwave + i)]);
+        EXPECT_EQ(0.0, f0_bent[std::size_t(2 * nwave + i)]);
+    }
+}
+
 // A result array of the N-value file of a run with every azimuth (lphiindep
 // off), as written: azimuth outermost, then scan angle, solar zenith angle
 // and wavelength; at(l, k, j, i) counts each from 0.

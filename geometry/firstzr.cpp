@@ -1,0 +1,117 @@
+#include "geometry/firstzr.h"
+
+#include <cmath>
+
+#include "geometry/firstz.h"
+#include "geometry/omerf.h"
+#include "geometry/raytrace.h"
+#include "geometry/refracray.h"
+#include "geometry/rfscal.h"
+#include "numerics/smooth.h"
+#include "numerics/spline.h"
+
+namespace veskal {
+
+namespace {
+
+// ln 300.1, the ln slant depth of a spherical level in the Earth's shadow,
+// and ln 300, the ln slant depth from which a model level gets no beam
+constexpr double ln_depth_shadow = 5.704115752446321;
+constexpr double ln_depth_dark = 5.703782474656201;
+
+}  // namespace
+
+void firstzr(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FArray1<double, nlev>& trbeam,
+             double sza, double /*s*/, int lmax, int incp1, const Chpmn& chpmn, const Thkns& thkns, Atm101& atm_101,
+             const Switches& switches, const Consts& consts, double& dbendmin, Out& out, Io& io) {
+    const double r = consts.r;
+    const auto& dxs = chpmn.dxs;
+
+    // The sun exactly on the horizon: cos(90 dtr) would be a tiny positive value
+    const double amu0 = sza == 90.0 ? 0.0 : std::cos(consts.dtr * sza);
+    const double tht0 = consts.dtr2 * sza;
+
+    // Column above the top spherical level along a ray whose zenith-angle
+    // cosine there is amu: Chapman functions of air and of the absorbers
+    auto chapman_top = [&](double amu) {
+        return ps(1) * omerf(switches, consts, amu * chpmn.sqchp, amu, chpmn.chpn) +
+               (dxs(1) - ps(1)) * omerf(switches, consts, amu * chpmn.sqchx, amu, chpmn.chxn);
+    };
+
+    // Refractivity on the spherical levels: cubic spline of ln N against
+    // altitude through the profile levels, natural at both ends (end slope
+    // flag held in single precision)
+    Rfgrid fine;
+    int code = 2;
+    spline(io, atm_101.z_101.all(), atm_101.rfndx.all(), nlev101, double(1e30f), double(1e30f),
+           atm_101.d2_101.all(), code);
+    for (int i = 1; i <= lmax; ++i) {
+        fine.zlev(i) = (h(i) - 1.0) * r;
+        splint(io, atm_101.z_101.all(), atm_101.rfndx.all(), atm_101.d2_101.all(), nlev101, fine.zlev(i),
+               fine.rflev(i), code);
+    }
+    set_rfgrid(fine, lmax, consts);
+
+    // Extinction per kilometre of each shell: a path segment's optical depth
+    // is its length times that of the shell that holds it
+    FArray1<double, nmax> ext{};
+    for (int l = 1; l <= lmax - 1; ++l) ext(l) = dxs(l + 1) / (fine.zlev(l) - fine.zlev(l + 1));
+
+    // ln slant depth toward the apparent sun at every spherical level
+    FArray1<double, nmax> zs{};
+    Raypath path;
+    double thtap = 0.0;
+    int lshadow = 0;
+    zs(1) = std::log(chapman_top(amu0));
+    for (int i = 2; i <= lmax; ++i) {
+        // The steps of the search go to standard output for the second level
+        const bool debug = i == 2;
+        refracray(fine.zlev(i), tht0, r, fine, thtap, path, lshadow, debug, dbendmin, consts, io);
+        if (lshadow == 1) {
+            zs(i) = ln_depth_shadow;
+            continue;
+        }
+        double sum = 0.0;
+        for (int k = 1; k <= path.npath - 1; ++k) sum += path.dspath(k) * ext(path.lpath(k));
+        // The ray leaves the top level with the impact parameter rho (Earth
+        // radii); the zenith-angle cosine there is sqrt(1 - (rho/h(1))^2)
+        const int k = path.npath;
+        const double rho = std::sqrt(1.0 - path.cpath(k) * path.cpath(k)) * (path.rpath(k) / r);
+        const double q = 1.0 - (rho / h(1)) * (rho / h(1));
+        const double amu = std::sqrt(q > 0.0 ? q : 0.0);
+        zs(i) = std::log(sum + chapman_top(amu));
+    }
+
+    // Onto the model levels: Akima interpolation of ln slant depth against ln
+    // vertical depth
+    FArray1<double, nmax> xs = chpmn.xs;
+    int mode = 0;
+    smooth(io, xs.all(), zs.all(), lmax, lmax, 0, thkns.ttl.all(), trbeam.all(), incp1, incp1, mode, 0);
+    trbeam(1) = 1.0;
+    for (int j = 2; j <= incp1; ++j) {
+        const double v = trbeam(j);
+        trbeam(j) = v < ln_depth_dark ? std::exp(-std::exp(v)) : 0.0;
+    }
+
+    // Direct flux on the ground under the apparent sun, traced on the profile
+    // levels. Never negative: a ground above the grid's lowest level still
+    // sees a sun just below its own horizon along a grazing ray.
+    Rfgrid profile;
+    for (int i = 1; i <= nlev101; ++i) {
+        profile.zlev(i) = atm_101.z_101(i);
+        profile.rflev(i) = atm_101.rfndx(i);
+    }
+    set_rfgrid(profile, nlev101, consts);
+    double thtap_s = 0.0;
+    refracray(atm_101.zpnot, tht0, r, profile, thtap_s, path, lshadow, false, dbendmin, consts, io);
+    if (lshadow == 1) {
+        out.fs = 0.0;
+    } else {
+        const double mu = std::cos(thtap_s);
+        out.fs = (mu > 0.0 ? mu : 0.0) * trbeam(incp1);
+    }
+
+    if (switches.jprint(7) == 1) beam_table(io, out.fs, trbeam, thkns, incp1);
+}
+
+}  // namespace veskal
