@@ -195,62 +195,56 @@ TEST(Refracray, ApparentRayReachesSpaceTowardTheSun) {
     }
 }
 
+// The lines that the search for the point at 10 km and the true solar zenith
+// angle sza (degrees) writes with its debug switch on; thtap its result.
+std::vector<std::string> search_lines(const Rfgrid& grid, double sza, double& thtap) {
+    const Consts consts;
+    std::ostringstream out, err;
+    Io io(out, err);
+    auto path = std::make_unique<Raypath>();
+    double dbendmin = dbendmin_initial;
+    int lshadow = 0;
+    refracray(10.0, sza * deg, R, grid, thtap, *path, lshadow, true, dbendmin, consts, io);
+    return test::split_lines(out.str());
+}
+
 // With the debug switch the search writes its steps to standard output: the
 // edge of the shadow, the tolerance, each trial and the apparent angle; with
-// the sun overhead the first trial, the vertical ray, is the answer.
+// the sun overhead the first trial, the vertical ray, is the answer, a
+// slanted sun takes three trials and the inverse quadratic through them, and
+// a point in the shadow says so.
 TEST(Refracray, DebugLinesOfTheSearch) {
-    const Consts consts;
     auto grid = example_grid(3000.0);
-    auto path = std::make_unique<Raypath>();
     char top[16];
     std::snprintf(top, sizeof top, "%12.4E", grid->zlev(1));
-    {
-        std::ostringstream out, err;
-        Io io(out, err);
-        double dbendmin = dbendmin_initial, thtap = 1.0;
-        int lshadow = 1;
-        refracray(10.0, 0.0, R, *grid, thtap, *path, lshadow, true, dbendmin, consts, io);
-        EXPECT_EQ(0.0, thtap);
-        const auto lines = test::split_lines(out.str());
-        ASSERT_EQ(10u, lines.size());
-        EXPECT_EQ("refracray. for z=  0.00 the shadow begins at", lines[0].substr(0, 44));
-        EXPECT_EQ(55u, lines[0].size());
-        EXPECT_EQ("refracray. for z= 10.00 the shadow begins at", lines[1].substr(0, 44));
-        EXPECT_EQ(" deg. with an apparent sza of", lines[1].substr(50, 29));
-        EXPECT_EQ(85u, lines[1].size());
-        EXPECT_EQ("refracray. tht0-tht_shadow -94.", lines[2].substr(0, 31));
-        EXPECT_EQ(34u, lines[2].size());
-        EXPECT_EQ("refracray. the apparent sza for the shadow from rfndx is   92.", lines[3].substr(0, 62));
-        EXPECT_EQ(" have set dbendmin to  0.0009999999702380257", lines[4]);
-        EXPECT_EQ(std::string("refracray. calling raytrace for 1st guess  0.0000E+00  1.0000E+01") + top, lines[5]);
-        EXPECT_EQ(std::string("refracray. rpl   1.0000E+01") + top, lines[6]);
-        EXPECT_EQ(std::string("zst zfn   1.0000E+01") + top + "  0.0000E+00  0.0000E+00", lines[7]);
-        EXPECT_EQ("     xi fi   0.00000000E+00  0.00000000E+00  0.00000000E+00", lines[8]);
-        EXPECT_EQ("refracray. the apparent sza is   0.00for tht0     0.00    0.00", lines[9]);
-    }
-    {
-        // A slanted sun takes three trials and the inverse quadratic through them
-        std::ostringstream out, err;
-        Io io(out, err);
-        double dbendmin = dbendmin_initial, thtap = 0.0;
-        int lshadow = 1;
-        refracray(10.0, 30.0 * deg, R, *grid, thtap, *path, lshadow, true, dbendmin, consts, io);
-        const auto lines = test::split_lines(out.str());
-        ASSERT_EQ(15u, lines.size());
-        for (int k : {8, 9, 10}) EXPECT_EQ("     xi fi ", lines[std::size_t(k)].substr(0, 11)) << k;
-        for (int k : {11, 12, 13}) EXPECT_EQ(" refracray. li ", lines[std::size_t(k)].substr(0, 15)) << k;
-        EXPECT_EQ("refracray. the apparent sza is  30.00for tht0    30.00   30.00", lines[14]);
-    }
-    {
-        std::ostringstream out, err;
-        Io io(out, err);
-        double dbendmin = dbendmin_initial, thtap = 0.0;
-        int lshadow = 0;
-        refracray(10.0, 120.0 * deg, R, *grid, thtap, *path, lshadow, true, dbendmin, consts, io);
-        const auto lines = test::split_lines(out.str());
-        ASSERT_EQ(6u, lines.size());
-        EXPECT_EQ(" refracray.  This point is in the shadow", lines[5]);
-    }
+    double thtap = 1.0;
+    auto lines = search_lines(*grid, 0.0, thtap);
+    EXPECT_EQ(0.0, thtap);
+    ASSERT_EQ(10u, lines.size());
+    EXPECT_EQ("refracray. for z=  0.00 the shadow begins at", lines[0].substr(0, 44));
+    EXPECT_EQ(55u, lines[0].size());
+    EXPECT_EQ("refracray. for z= 10.00 the shadow begins at", lines[1].substr(0, 44));
+    EXPECT_EQ(" deg. with an apparent sza of", lines[1].substr(50, 29));
+    EXPECT_EQ(85u, lines[1].size());
+    EXPECT_EQ("refracray. tht0-tht_shadow -94.", lines[2].substr(0, 31));
+    EXPECT_EQ(34u, lines[2].size());
+    EXPECT_EQ("refracray. the apparent sza for the shadow from rfndx is   92.", lines[3].substr(0, 62));
+    EXPECT_EQ(" have set dbendmin to  0.0009999999702380257", lines[4]);
+    EXPECT_EQ(std::string("refracray. calling raytrace for 1st guess  0.0000E+00  1.0000E+01") + top, lines[5]);
+    EXPECT_EQ(std::string("refracray. rpl   1.0000E+01") + top, lines[6]);
+    EXPECT_EQ(std::string("zst zfn   1.0000E+01") + top + "  0.0000E+00  0.0000E+00", lines[7]);
+    EXPECT_EQ("     xi fi   0.00000000E+00  0.00000000E+00  0.00000000E+00", lines[8]);
+    EXPECT_EQ("refracray. the apparent sza is   0.00for tht0     0.00    0.00", lines[9]);
+
+    lines = search_lines(*grid, 30.0, thtap);
+    ASSERT_EQ(15u, lines.size());
+    for (int k : {8, 9, 10}) EXPECT_EQ("     xi fi ", lines[std::size_t(k)].substr(0, 11)) << k;
+    for (int k : {11, 12, 13}) EXPECT_EQ(" refracray. li ", lines[std::size_t(k)].substr(0, 15)) << k;
+    EXPECT_EQ("refracray. the apparent sza is  30.00for tht0    30.00   30.00", lines[14]);
+
+    lines = search_lines(*grid, 120.0, thtap);
+    ASSERT_EQ(6u, lines.size());
+    EXPECT_EQ(" refracray.  This point is in the shadow", lines[5]);
 }
 
 }  // namespace
