@@ -328,8 +328,10 @@ bool scaled_round(std::uint64_t m, int e, int p, std::uint64_t& q) {
         if ((den >> (127 + e)) != 0) return false;
         den <<= -e;
     }
-    u128 quotient = num / den;
-    const u128 twice_rest = (num % den) << 1;
+    // den a power of two (no negative power of ten): the division is a shift
+    const bool shift = p >= 0;
+    u128 quotient = shift ? num >> -std::min(e, 0) : num / den;
+    const u128 twice_rest = (shift ? num & (den - 1) : num % den) << 1;
     if (twice_rest > den || (twice_rest == den && (quotient & 1) != 0)) ++quotient;
     if ((quotient >> 64) != 0) return false;
     q = std::uint64_t(quotient);
@@ -385,9 +387,10 @@ void scientific_digits(double a, int sig, char* digits, std::size_t size, int& x
         int e;
         decompose(a, m, e);
         // floor(log10 a), or one less, from the binary exponent of the
-        // leading bit: log10(2) = 0.30103
+        // leading bit: floor(lead log10(2)), log10(2) ~ 78913 / 2^18 (exact
+        // floors for |lead| below 1600; the shift of a negative value floors)
         const int lead = e + (63 - std::countl_zero(m));
-        int guess = int(std::floor(lead * 0.30102999566398120));
+        int guess = (lead * 78913) >> 18;
         for (int tries = 0; tries < 4; ++tries) {
             std::uint64_t q;
             if (!scaled_round(m, e, sig - 1 - guess, q)) break;
@@ -460,7 +463,8 @@ void edit_f(double v, int w, int d, char* field) {
     const std::size_t point = d > 0 ? s.find('.') : s.size();
     const std::string_view ip = s.substr(0, point);
     const std::string_view fp = d > 0 ? s.substr(point + 1) : std::string_view();
-    const bool all_zero = s.find_first_not_of("0.") == std::string_view::npos;
+    bool all_zero = true;
+    for (char c : s) all_zero = all_zero && (c == '0' || c == '.');
 
     bool sign = negative, lead = true;
     const std::size_t len = std::size_t(negative) + ip.size() + 1 + fp.size();
