@@ -70,27 +70,60 @@ double atm8_chapman(double x, double chi) {
     return c;
 }
 
-double atm8_chap_asy(double x, double chi) {
-    if (x <= 0.0 || chi <= 0.0) return 1.0;
-    // Expansion of the path integral in 1/X about the flat-Earth column:
-    //   Ch = sum_k a_k 2 sqrt(X) D_(k-1)(y) / X^(k-1),  y = sqrt(X (1 - sin chi))
+namespace {
+
+// What the asymptotic series takes from the angle alone:
+// 2 sin^2((90 - chi)/2) = 1 - sin chi and the coefficients a_k
+struct AsyAngle {
+    double sw2;
+    double a[4];
+};
+
+AsyAngle asy_angle(double chi) {
+    AsyAngle g;
     double s = std::sin(chi / deg_per_rad);
     double sw = std::sin((90.0 - chi) / deg_per_half_rad);
-    double y = std::sqrt(2.0 * (sw * sw)) * std::sqrt(x);
-    double a[4];
-    a[0] = std::pow(1.0 + s, -0.5);
-    a[1] = (s + 0.5) * std::pow(1.0 + s, -1.5);
-    a[2] = -(s / 2.0 + 0.125) * std::pow(1.0 + s, -2.5);
-    a[3] = (0.375 * s + 0.0625) * std::pow(1.0 + s, -3.5);
+    g.sw2 = 2.0 * (sw * sw);
+    g.a[0] = std::pow(1.0 + s, -0.5);
+    g.a[1] = (s + 0.5) * std::pow(1.0 + s, -1.5);
+    g.a[2] = -(s / 2.0 + 0.125) * std::pow(1.0 + s, -2.5);
+    g.a[3] = (0.375 * s + 0.0625) * std::pow(1.0 + s, -3.5);
+    return g;
+}
+
+double asy_sum(double x, const AsyAngle& g) {
+    double y = std::sqrt(g.sw2) * std::sqrt(x);
     std::array<double, 4> d{};
     atm8_chap_gd3(y, d);
     double sum = 0.0;
     double xk = 1.0;
     for (int k = 0; k < 4; ++k) {
-        sum += a[k] * 2.0 * std::sqrt(x) * d[k] / xk;
+        sum += g.a[k] * 2.0 * std::sqrt(x) * d[k] / xk;
         xk *= x;
     }
     return sum;
+}
+
+}  // namespace
+
+double atm8_chap_asy(double x, double chi) {
+    if (x <= 0.0 || chi <= 0.0) return 1.0;
+    // Expansion of the path integral in 1/X about the flat-Earth column:
+    //   Ch = sum_k a_k 2 sqrt(X) D_(k-1)(y) / X^(k-1),  y = sqrt(X (1 - sin chi))
+    return asy_sum(x, asy_angle(chi));
+}
+
+void atm8_chapman_pair(double x1, double x2, double chi, double& c1, double& c2) {
+    // Both by the series along a ray at or above the horizontal: the angle's
+    // part once
+    if (x1 >= 36.0 && x2 >= 36.0 && chi > 0.0 && chi <= 90.0) {
+        const AsyAngle g = asy_angle(chi);
+        c1 = asy_sum(x1, g);
+        c2 = asy_sum(x2, g);
+        return;
+    }
+    c1 = atm8_chapman(x1, chi);
+    c2 = atm8_chapman(x2, chi);
 }
 
 void atm8_chap_gd3(double y, std::array<double, 4>& d) {

@@ -24,6 +24,10 @@ namespace veskal {
 // chi <= 0 and chi >= 180.
 double atm8_chapman(double x, double chi);
 
+// Ch(x1, chi) and Ch(x2, chi): one ray for two scale heights, what depends
+// only on the angle formed once; bit for bit the two calls of atm8_chapman.
+void atm8_chapman_pair(double x1, double x2, double chi, double& c1, double& c2);
+
 // The two methods, for 0 < chi <= 90: the asymptotic series (meant for
 // X >= 36) and the Bessel-function decomposition (meant for X < 36).
 // Both return 1 for X <= 0 or chi <= 0.

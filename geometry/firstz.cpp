@@ -152,8 +152,10 @@ double add_tangent_path(const FArray1<double, nmax>& h, const FArray1<double, nm
 
 TopColumns top_columns(double rho, double h1, const Chpmn& chpmn, const Switches& switches, const Consts& consts) {
     const double amu = std::sqrt(1.0 - (rho / h1) * (rho / h1));
-    return {omerf(switches, consts, amu * chpmn.sqchp, amu, chpmn.chpn),
-            omerf(switches, consts, amu * chpmn.sqchx, amu, chpmn.chxn)};
+    TopColumns top;
+    omerf_pair(switches, consts, amu, amu * chpmn.sqchp, chpmn.chpn, amu * chpmn.sqchx, chpmn.chxn, top.air,
+               top.absorber);
+    return top;
 }
 
 bool beam_spline(Io& io, const FArray1<double, nmax>& xs, const FArray1<double, nmax>& lnzs, int lit,

@@ -11,10 +11,11 @@ namespace {
 // The Chapman parameter and the zenith angle in degrees from the callers'
 // arguments. The degree conversion uses the program's pi; atm8_chapman turns
 // the angle back into radians with its own 180/pi.
+double chapman_x(const Consts& consts, double r) { return 2.0 * r * r / consts.pi; }
+double chapman_chi(const Consts& consts, double mu) { return std::acos(mu) * double(180.0f) / consts.pi; }
+
 double chapman_of_ray(const Consts& consts, double mu, double r) {
-    double x = 2.0 * r * r / consts.pi;
-    double chi = std::acos(mu) * double(180.0f) / consts.pi;
-    return atm8_chapman(x, chi);
+    return atm8_chapman(chapman_x(consts, r), chapman_chi(consts, mu));
 }
 
 }  // namespace
@@ -22,6 +23,16 @@ double chapman_of_ray(const Consts& consts, double mu, double r) {
 double omerf(const Switches& switches, const Consts& consts, double y, double mu, double r) {
     if (!switches.lusenewomerf) return oldomerf(consts, y, mu, r);
     return chapman_of_ray(consts, mu, r);
+}
+
+void omerf_pair(const Switches& switches, const Consts& consts, double mu, double y1, double r1, double y2,
+                double r2, double& c1, double& c2) {
+    if (!switches.lusenewomerf) {
+        c1 = oldomerf(consts, y1, mu, r1);
+        c2 = oldomerf(consts, y2, mu, r2);
+        return;
+    }
+    atm8_chapman_pair(chapman_x(consts, r1), chapman_x(consts, r2), chapman_chi(consts, mu), c1, c2);
 }
 
 double oldomerf(const Consts& consts, double y, double mu, double r) {

@@ -15,6 +15,11 @@ namespace veskal {
 // lusenewomerf is set, else by oldomerf.
 double omerf(const Switches& switches, const Consts& consts, double y, double mu, double r);
 
+// omerf of one ray (mu) for two absorbers, (y1, r1) and (y2, r2), what
+// depends only on the ray formed once; bit for bit the two calls of omerf.
+void omerf_pair(const Switches& switches, const Consts& consts, double mu, double y1, double r1, double y2,
+                double r2, double& c1, double& c2);
+
 // The older grazing-incidence approximation: the flat-Earth column
 // r e^(y^2) erfc(y) (relative error of order 1/X against the exact function),
 // by its four-term asymptotic series for mu >= 0.2 and by the rational fit of

@@ -64,6 +64,31 @@ TEST(Omerf, IsTheChapmanFunctionOfTheRayWithTheNewEvaluation) {
     EXPECT_EQ(1.0, omerf(switches, consts, 0.0, 0.5, 0.0));
 }
 
+// The pair of one ray shares the work of its angle: with either evaluation,
+// for rays up, grazing and down and parameters on both sides of the switch
+// between the two methods, each value is that of its own call to the bit.
+TEST(Omerf, PairOfOneRayIsBitForBitTwoCalls) {
+    Consts consts;
+    Switches switches;
+    const double xs[] = {1300.0, 920.0, 100.0, 36.0, 35.9, 10.0, 0.0};
+    for (bool exact : {true, false}) {
+        switches.lusenewomerf = exact;
+        for (double mu : {1.0, 0.99, 0.5, 0.2, 0.1, 0.02, 0.0, -0.02, -0.17}) {
+            for (double x1 : xs) {
+                for (double x2 : xs) {
+                    const Ray a = ray(consts, x1, mu), b = ray(consts, x2, mu);
+                    double c1 = 0.0, c2 = 0.0;
+                    omerf_pair(switches, consts, mu, a.y, a.r, b.y, b.r, c1, c2);
+                    const std::string what = "exact " + std::to_string(exact) + " mu " + std::to_string(mu) +
+                                             " X " + std::to_string(x1) + ", " + std::to_string(x2);
+                    ASSERT_EQ(omerf(switches, consts, a.y, a.mu, a.r), c1) << what;
+                    ASSERT_EQ(omerf(switches, consts, b.y, b.mu, b.r), c2) << what;
+                }
+            }
+        }
+    }
+}
+
 TEST(Omerf, TakesTheOlderApproximationWhenSwitchedOff) {
     Consts consts;
     Switches switches;
