@@ -47,8 +47,12 @@ void reverse_path(Raypath& path, int n) {
 
 }  // namespace
 
-void traceupr(double z1, double z2, double th1, double R, const Rfgrid& grid, double& bend, double& th2,
-              Raypath& path, const Consts& consts, Io& io) {
+namespace {
+
+// traceupr; with full false the cosines of the points are left out (only bend
+// and th2 are wanted)
+void rise(double z1, double z2, double th1, double R, const Rfgrid& grid, double& bend, double& th2, Raypath& path,
+          const Consts& consts, Io& io, bool full) {
     const auto& zlev = grid.zlev;
     const double eps = consts.eps;
     if (z2 - z1 <= eps) {
@@ -91,17 +95,19 @@ void traceupr(double z1, double z2, double th1, double R, const Rfgrid& grid, do
         path.lpath(j) = klo1;
         ++j;
         path.rpath(j) = zlev(klo1) + R;
-        path.cpath(j) = cos_from_sin(st2);
+        if (full) path.cpath(j) = cos_from_sin(st2);
         path.bpath(j) = bend;
         // Across the whole layers between
         for (int k = klo1 - 1; k >= khi2; --k) {
-            soltht(zlev(k + 1), zlev(k), R, grid.hrf_up(k), grid.rf0_up(k), c, dphi, x, st2, ds, consts, io);
+            if (zlev(k) - zlev(k + 1) > eps)
+                soltht_np(zlev(k + 1), zlev(k), R, grid.hrf_up(k), grid.np_up(k), c, dphi, x, st2, ds, consts, io);
+            else
+                soltht(zlev(k + 1), zlev(k), R, grid.hrf_up(k), grid.rf0_up(k), c, dphi, x, st2, ds, consts, io);
             bend += dphi;
             path.dspath(j) = ds;
             path.lpath(j) = k;
             ++j;
-            const double st = c / (zlev(k) + R) / (1.0 + rfintp(grid.hrf_up(k), grid.rf0_up(k), zlev(k), consts));
-            path.cpath(j) = cos_from_sin(st);
+            if (full) path.cpath(j) = cos_from_sin(c / (zlev(k) + R) / grid.np_up(k)(3));
             path.rpath(j) = zlev(k) + R;
             path.bpath(j) = bend;
         }
@@ -113,18 +119,20 @@ void traceupr(double z1, double z2, double th1, double R, const Rfgrid& grid, do
     }
     ++j;
     th2 = st2 >= 1.0 ? consts.pio2 : std::asin(st2);
-    path.cpath(j) = std::cos(th2);
+    if (full) path.cpath(j) = std::cos(th2);
     path.rpath(j) = z2 + R;
     path.bpath(j) = bend;
     path.npath = j;
 }
 
-void raytrace(double z1, double z2, double th1, double R, const Rfgrid& grid, double& bend, double& th2,
-              Raypath& path, const Consts& consts, Io& io) {
+// raytrace; with full false only bend and th2 are formed, the path arrays
+// serving as work space
+void trace(double z1, double z2, double th1, double R, const Rfgrid& grid, double& bend, double& th2, Raypath& path,
+           const Consts& consts, Io& io, bool full) {
     const int nlev = grid.nlev;
     const int last = 2 * nlev + 1;  // the last point slot in use for this grid
     if (th1 <= consts.pio2) {
-        traceupr(z1, z2, th1, R, grid, bend, th2, path, consts, io);
+        rise(z1, z2, th1, R, grid, bend, th2, path, consts, io, full);
     } else {
         // A descending ray: its invariant, its tangent altitude and the sine
         // of its zenith angle there (1 at a true tangent point, less where it
@@ -142,11 +150,16 @@ void raytrace(double z1, double z2, double th1, double R, const Rfgrid& grid, do
             // the near branch, from the tangent point up to the start, is
             // traced at the front
             double bend_far = 0.0, bend_near = 0.0, th2_near = 0.0;
-            traceupr(zmin, z2, consts.pio2, R, grid, bend_far, th2, path, consts, io);
+            rise(zmin, z2, consts.pio2, R, grid, bend_far, th2, path, consts, io, full);
+            if (!full) {
+                rise(zmin, z1, consts.pio2, R, grid, bend_near, th2_near, path, consts, io, full);
+                bend = bend_near + bend_far;
+                return;
+            }
             const int m = path.npath;
             const int back = last - m;  // far point i waits in slot back + i
             move_path(path, 1, back + 1, m);
-            traceupr(zmin, z1, consts.pio2, R, grid, bend_near, th2_near, path, consts, io);
+            rise(zmin, z1, consts.pio2, R, grid, bend_near, th2_near, path, consts, io, full);
             const int p = path.npath;
             if (p < 2) {
                 // The start is the tangent point
@@ -170,8 +183,9 @@ void raytrace(double z1, double z2, double th1, double R, const Rfgrid& grid, do
             // The ray meets the ground: trace the rising ray from the ground
             // point back to the start and reverse it
             const double thg = stmin >= 1.0 ? consts.pio2 : std::asin(stmin);
-            traceupr(zmin, z1, thg, R, grid, bend, th2, path, consts, io);
+            rise(zmin, z1, thg, R, grid, bend, th2, path, consts, io, full);
             th2 = consts.pi - thg;
+            if (!full) return;
             reverse_path(path, path.npath);
         }
     }
@@ -182,6 +196,23 @@ void raytrace(double z1, double z2, double th1, double R, const Rfgrid& grid, do
     zeroout1dr(path.bpath.all(), npathmx, n + 1, last);
     zeroout1dr(path.dspath.all(), npathmx - 1, n > 1 ? n : 1, last - 1);
     zeroout1di(path.lpath.all(), npathmx - 1, n > 1 ? n : 1, last - 1);
+}
+
+}  // namespace
+
+void traceupr(double z1, double z2, double th1, double R, const Rfgrid& grid, double& bend, double& th2,
+              Raypath& path, const Consts& consts, Io& io) {
+    rise(z1, z2, th1, R, grid, bend, th2, path, consts, io, true);
+}
+
+void raytrace(double z1, double z2, double th1, double R, const Rfgrid& grid, double& bend, double& th2,
+              Raypath& path, const Consts& consts, Io& io) {
+    trace(z1, z2, th1, R, grid, bend, th2, path, consts, io, true);
+}
+
+void ray_direction(double z1, double z2, double th1, double R, const Rfgrid& grid, double& bend, double& th2,
+                   Raypath& work, const Consts& consts, Io& io) {
+    trace(z1, z2, th1, R, grid, bend, th2, work, consts, io, false);
 }
 
 }  // namespace veskal

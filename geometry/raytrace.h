@@ -45,4 +45,11 @@ void traceupr(double z1, double z2, double th1, double R, const Rfgrid& grid, do
 void raytrace(double z1, double z2, double th1, double R, const Rfgrid& grid, double& bend, double& th2,
               Raypath& path, const Consts& consts, Io& io);
 
+// bend and th2 of raytrace, to the last bit, without the path: the trials of
+// the search for the apparent sun want only the direction in which a ray
+// leaves the atmosphere. The arrays of `work` serve as work space and hold no
+// path on return.
+void ray_direction(double z1, double z2, double th1, double R, const Rfgrid& grid, double& bend, double& th2,
+                   Raypath& work, const Consts& consts, Io& io);
+
 }  // namespace veskal

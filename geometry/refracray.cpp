@@ -12,16 +12,22 @@ void refracray(double zst, double tht0, double R, const Rfgrid& grid, double& th
     double bend = 0.0, th2 = 0.0;
 
     // Direction in space, from the vertical at zst, of the ray that leaves
-    // zst with the local zenith angle x and ends at the top of the grid
+    // zst with the local zenith angle x and ends at the top of the grid. Only
+    // the final ray's path is kept (and, for the debug lines, the first
+    // trial's), so the trials are traced for their direction alone.
     auto direction = [&](double x) {
-        raytrace(zst, ztop, x, R, grid, bend, th2, path, consts, io);
+        if (debug)
+            raytrace(zst, ztop, x, R, grid, bend, th2, path, consts, io);
+        else
+            ray_direction(zst, ztop, x, R, grid, bend, th2, path, consts, io);
         return bend + th2;
     };
 
     // Edge of the Earth's shadow: the ray that grazes the lowest level, traced
     // to the top (its direction in space) and up to the point (the true and
-    // the apparent solar zenith angle at which the point enters the shadow)
-    raytrace(zlow, ztop, consts.pio2, R, grid, bend, th2, path, consts, io);
+    // the apparent solar zenith angle at which the point enters the shadow;
+    // its path is the result of a point in the shadow)
+    ray_direction(zlow, ztop, consts.pio2, R, grid, bend, th2, path, consts, io);
     const double a_top = bend + th2;
     if (debug)
         io.write(6, "('refracray. for z=',f6.2,' the shadow begins at',          f6.2,' deg.')", zlow, a_top / deg);
@@ -117,7 +123,8 @@ void refracray(double zst, double tht0, double R, const Rfgrid& grid, double& th
         }
     }
 
-    const double f = direction(thtap);
+    raytrace(zst, ztop, thtap, R, grid, bend, th2, path, consts, io);
+    const double f = bend + th2;
     if (debug)
         io.write(6, "('refracray. the apparent sza is ',f6.2,                    'for tht0 ',2f8.2)", thtap / deg,
                  tht0 / deg, f / deg);

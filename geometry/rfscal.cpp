@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/soltht.h"
 #include "numerics/span1.h"
 
 namespace veskal {
@@ -12,6 +13,9 @@ void set_rfgrid(Rfgrid& grid, int nlev, const Consts& consts) {
         rfscal(grid.rflev(k), grid.rflev(k + 1), grid.zlev(k), grid.zlev(k + 1), grid.hrf(k), grid.rf0(k), consts);
         rfscal(grid.rflev(k + 1), grid.rflev(k), grid.zlev(k + 1), grid.zlev(k), grid.hrf_up(k), grid.rf0_up(k),
                consts);
+        for (int i = 1; i <= 3; ++i)
+            grid.np_up(k)(i) =
+                1.0 + rfintp(grid.hrf_up(k), grid.rf0_up(k), segment_point(grid.zlev(k + 1), grid.zlev(k), i), consts);
     }
 }
 

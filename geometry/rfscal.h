@@ -18,7 +18,9 @@ namespace veskal {
 // layer that holds a point) and from the lower level first (the model of a
 // layer that a rising ray crosses whole): the two differ in the last bits,
 // and each use keeps the one it is formed with. They depend only on the grid,
-// so they are made once per grid (set_rfgrid), not once per ray.
+// so they are made once per grid (set_rfgrid), not once per ray, and so are
+// the indices of refraction at which a ray crossing a layer whole evaluates
+// the lower-first model.
 struct Rfgrid {
     int nlev = 0;                    // levels in use
     FArray1<double, nmax> zlev{};    // km, altitude of each level, top first
@@ -27,6 +29,7 @@ struct Rfgrid {
     FArray1<double, nmax> rf0{};     // refractivity of that model at altitude 0
     FArray1<double, nmax> hrf_up{};  // km, scale length of layer k, lower level first
     FArray1<double, nmax> rf0_up{};  // refractivity of that model at altitude 0
+    FArray1<FArray1<double, 3>, nmax> np_up{};  // index 1 + N of that model at the three points of a ray crossing layer k (segment_point)
 };
 
 // The layer models of grid levels 1..nlev, whose zlev and rflev are set.

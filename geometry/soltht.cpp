@@ -6,6 +6,11 @@
 
 namespace veskal {
 
+double segment_point(double za, double zb, int i) {
+    // 0.7 and 0.3 held in single precision
+    return i == 1 ? za : (i == 2 ? double(0.7f) * za + double(0.3f) * zb : zb);
+}
+
 void quadcoe(const FArray1<double, 3>& x, FArray2<double, 3, 3>& coe) {
     const double x1 = x(1), x2 = x(2), x3 = x(3);
     // L1 = (x - x2)(x - x3) / ((x1 - x2)(x1 - x3))
@@ -31,13 +36,19 @@ void soltht(double za, double zb, double R, double Hrf, double rf0, double c, do
         st2 = c / ((R + za) * (1.0 + rfintp(Hrf, rf0, za, consts)));
         return;
     }
-    // The lower end, a point 0.3 of the way up (single-precision weights) and
-    // the upper end
-    const double zp[3] = {za, double(0.7f) * za + double(0.3f) * zb, zb};
+    // Index of refraction at the lower end, a point 0.3 of the way up and the
+    // upper end
+    FArray1<double, 3> np;
+    for (int i = 1; i <= 3; ++i) np(i) = 1.0 + rfintp(Hrf, rf0, segment_point(za, zb, i), consts);
+    soltht_np(za, zb, R, Hrf, np, c, dphi, x, st2, ds, consts, io);
+}
+
+void soltht_np(double za, double zb, double R, double Hrf, const FArray1<double, 3>& npi, double c, double& dphi,
+               FArray1<double, 3>& x, double& st2, double& ds, const Consts& consts, Io& io) {
     double rp[3], np[3];
     for (int i = 0; i < 3; ++i) {
-        rp[i] = R + zp[i];
-        np[i] = 1.0 + rfintp(Hrf, rf0, zp[i], consts);
+        rp[i] = R + segment_point(za, zb, i + 1);
+        np[i] = npi(i + 1);
     }
     st2 = c / rp[2] / np[2];
 

@@ -22,4 +22,14 @@ void quadcoe(const FArray1<double, 3>& x, FArray2<double, 3, 3>& coe);
 void soltht(double za, double zb, double R, double Hrf, double rf0, double c, double& dphi, FArray1<double, 3>& x,
             double& st2, double& ds, const Consts& consts, Io& io);
 
+// Point i = 1, 2, 3 of the segment from za to zb at which soltht evaluates
+// the ray: za, 0.7 za + 0.3 zb (single-precision weights), zb.
+double segment_point(double za, double zb, int i);
+
+// soltht for a segment of positive extent (zb - za > eps) whose indices
+// 1 + N at its three points (segment_point) are known: np(1..3) as soltht
+// forms them from the layer model, which is constant when Hrf > -eps.
+void soltht_np(double za, double zb, double R, double Hrf, const FArray1<double, 3>& np, double c, double& dphi,
+               FArray1<double, 3>& x, double& st2, double& ds, const Consts& consts, Io& io);
+
 }  // namespace veskal

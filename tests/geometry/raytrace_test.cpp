@@ -182,5 +182,29 @@ TEST(Raytrace, RayToTheGroundEndsOnTheLowestLevel) {
     }
 }
 
+// The direction alone, as the search for the apparent sun traces its trials,
+// is that of the whole path to the last bit: rising rays, rays through a
+// tangent point and rays to the ground, from every height.
+TEST(RayDirection, EqualsTheTracedPathBitForBit) {
+    const Consts consts;
+    Io io;
+    auto grid = std::make_unique<Rfgrid>();
+    test::exponential_grid(*grid, 487, 81.0, 0.0, 2.9e-4, 8.0, consts);
+    auto full = std::make_unique<Raypath>();
+    auto work = std::make_unique<Raypath>();
+    int n = 0;
+    for (double z1 : {0.0, 0.1, 5.0, 40.0, 80.0, 81.0}) {
+        for (double theta = 0.0; theta <= 110.0; theta += 2.5) {
+            double bend = 0.0, th2 = 0.0, bend_d = 1.0, th2_d = 1.0;
+            raytrace(z1, 81.0, theta * deg, R, *grid, bend, th2, *full, consts, io);
+            ray_direction(z1, 81.0, theta * deg, R, *grid, bend_d, th2_d, *work, consts, io);
+            EXPECT_EQ(bend, bend_d) << z1 << " " << theta;
+            EXPECT_EQ(th2, th2_d) << z1 << " " << theta;
+            n += full->npath > 1 && full->cpath(1) < 0.0;  // through a tangent point
+        }
+    }
+    EXPECT_GT(n, 5);
+}
+
 }  // namespace
 }  // namespace veskal

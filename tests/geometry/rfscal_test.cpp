@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/refraction.h"
+#include "geometry/soltht.h"
 
 namespace veskal {
 namespace {
@@ -69,7 +70,8 @@ TEST(Findex, IntervalOfAnAltitude) {
 }
 
 // The layer models of a grid, made once, are those rfscal makes for each
-// layer from its upper and from its lower level, to the last bit.
+// layer from its upper and from its lower level, and the indices of a ray
+// crossing a layer those of its lower-first model, to the last bit.
 TEST(SetRfgrid, HoldsTheModelsOfRfscalInBothOrders) {
     const Consts consts;
     Rfgrid grid;
@@ -84,6 +86,10 @@ TEST(SetRfgrid, HoldsTheModelsOfRfscalInBothOrders) {
         rfscal(grid.rflev(k + 1), grid.rflev(k), grid.zlev(k + 1), grid.zlev(k), H, rf0, consts);
         EXPECT_EQ(H, grid.hrf_up(k)) << k;
         EXPECT_EQ(rf0, grid.rf0_up(k)) << k;
+        for (int i = 1; i <= 3; ++i) {
+            const double z = segment_point(grid.zlev(k + 1), grid.zlev(k), i);
+            EXPECT_EQ(1.0 + rfintp(H, rf0, z, consts), grid.np_up(k)(i)) << k;
+        }
     }
 }
 
