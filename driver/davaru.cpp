@@ -15,7 +15,6 @@
 #include "driver/rdcmdln.h"
 #include "driver/rdenv.h"
 #include "driver/readin.h"
-#include "driver/require_built.h"
 #include "driver/result_files.h"
 #include "driver/tbprnt.h"
 #include "geometry/crfndx.h"
@@ -276,9 +275,8 @@ void davaru(Io& io, Run& run, const std::vector<std::string>& args) {
     iniclz(run.consts, run.es);
     readin(io, run.input, run.inchr, run.contrl, sw, run.depolt, run.in, fn, run.debug_named);
 
-    // A run that needs a part this build lacks, or whose output file would
-    // replace an input, is refused before any output file is opened
-    require_built(io, sw, run.in, run.cgas2);
+    // A run whose output file would replace an input is refused before any
+    // output file is opened
     chkfnames(io, sw, fn, run.cgas2);
 
     // Output files

@@ -379,27 +379,22 @@ TEST(Davaru, RunWithoutWavelengthsFails) {
     EXPECT_EQ((std::vector<std::int32_t>{2, 0}), values<std::int32_t>(counts[0]));
 }
 
-// Refusals before any output file is opened: nothing is created or emptied.
-// Some runs are refused for what they ask of the run (an output over an
-// input, a bad deck item, an option without its name); others because they
-// need a part of the program this build does not hold yet, each told by a
-// line that names the setting.
+// Refusals before any output file is opened (an output over an input, a bad
+// deck item, an option without its name): nothing is created or emptied.
 TEST(Davaru, RefusedRunsOpenNoOutputFile) {
     struct Case {
         const char* args;
         const char* deck_change_from;
         const char* deck_change_to;
         const char* env;
-        std::vector<const char*> told;  // lines of standard output that name the reason
     };
-    const std::string unbuilt = " is not available in this build; ";
     const Case cases[] = {
-        {"-o PROF", nullptr, nullptr, test::flat_env, {}},       // the listing would replace the deck
-        {"-f ./coe.dat", nullptr, nullptr, test::flat_env, {}},  // the flux file would replace the database
-        {"", "\n0\n", "\n2\n", test::flat_env, {}},              // IPOL 2
-        {"-c", nullptr, nullptr, test::flat_env, {}},            // an option without its file name
+        {"-o PROF", nullptr, nullptr, test::flat_env},       // the listing would replace the deck
+        {"-f ./coe.dat", nullptr, nullptr, test::flat_env},  // the flux file would replace the database
+        {"", "\n0\n", "\n2\n", test::flat_env},              // IPOL 2
+        {"-c", nullptr, nullptr, test::flat_env},            // an option without its file name
         // The column file of gas 2 would replace the database
-        {"-c column2.out", nullptr, nullptr, "lsphout = F\nipsudo = 0\nngas = 2\n", {}},
+        {"-c column2.out", nullptr, nullptr, "lsphout = F\nipsudo = 0\nngas = 2\n"},
     };
     for (const Case& c : cases) {
         test::ScratchDir dir;
@@ -422,16 +417,6 @@ TEST(Davaru, RefusedRunsOpenNoOutputFile) {
         std::sort(files.begin(), files.end());
         EXPECT_EQ(inputs, files) << c.args;
         EXPECT_EQ(small_db, test::slurp("coe.dat"));
-        // Every reason is told, and nothing else is refused
-        const std::vector<std::string> lines = test::split_lines(out);
-        std::size_t told = 0;
-        for (const std::string& l : lines) told += l.find(unbuilt) != std::string::npos;
-        EXPECT_EQ(c.told.size(), told) << c.args << (c.env ? c.env : "");
-        for (const char* reason : c.told) {
-            const auto it = std::find_if(lines.begin(), lines.end(),
-                                         [&](const std::string& l) { return l.rfind(reason + unbuilt, 0) == 0; });
-            EXPECT_NE(lines.end(), it) << reason;
-        }
     }
 }
 
