@@ -49,6 +49,23 @@ struct Files {
     Cgas2 g;
 };
 
+// Runs chkfnames on the files; returns the exit status of its stop (-1 when
+// it returned), with standard output in `out`.
+int check(const Files& f, std::string& out) {
+    std::ostringstream o, err;
+    int status = -1;
+    {
+        Io io(o, err);
+        try {
+            chkfnames(io, f.sw, f.fn, f.g);
+        } catch (const RunStop& s) {
+            status = s.status;
+        }
+    }
+    out = o.str();
+    return status;
+}
+
 // Each output against the inputs of the run that writes it: an output that
 // is an input ends the run before anything is opened; the same name for a
 // file the run does not write, or does not read, is no clash.
@@ -103,18 +120,10 @@ TEST(Chkfnames, RefusesAnOutputThatIsAnInput) {
         std::filesystem::create_symlink("gas3.prf", "column3.out");
         Files f;
         c.set(f);
-        std::ostringstream out, err;
-        int status = -1;
-        {
-            Io io(out, err);
-            try {
-                chkfnames(io, f.sw, f.fn, f.g);
-            } catch (const RunStop& s) {
-                status = s.status;
-            }
-        }
+        std::string out;
+        const int status = check(f, out);
         EXPECT_EQ(c.refused ? 1 : -1, status) << c.what;
-        EXPECT_EQ(c.refused, !out.str().empty()) << c.what;
+        EXPECT_EQ(c.refused, !out.empty()) << c.what;
         EXPECT_EQ("deck", test::slurp("PROF")) << c.what;
         EXPECT_EQ("deck", test::slurp("gas3.prf")) << c.what;
     }
@@ -151,19 +160,11 @@ TEST(Chkfnames, RefusesTwoOutputsUnderOneName) {
         test::spit("PROF", "deck");
         Files f;
         c.set(f);
-        std::ostringstream out, err;
-        int status = -1;
-        {
-            Io io(out, err);
-            try {
-                chkfnames(io, f.sw, f.fn, f.g);
-            } catch (const RunStop& s) {
-                status = s.status;
-            }
-        }
+        std::string out;
+        const int status = check(f, out);
         EXPECT_EQ(c.message ? 1 : -1, status) << c.what;
         if (c.message && *c.message) {
-            EXPECT_EQ(std::string(c.message) + "\n", out.str());
+            EXPECT_EQ(std::string(c.message) + "\n", out);
         }
         EXPECT_TRUE(std::filesystem::exists("PROF") && !std::filesystem::exists("fluxout.asc")) << c.what;
     }
@@ -174,20 +175,11 @@ TEST(Chkfnames, MessageNamesBothFiles) {
     test::spit("PROF", "deck");
     Files f;
     f.fn.outprffn = "./PROF";
-    std::ostringstream out, err;
-    int status = -1;
-    {
-        Io io(out, err);
-        try {
-            chkfnames(io, f.sw, f.fn, f.g);
-        } catch (const RunStop& s) {
-            status = s.status;
-        }
-    }
-    EXPECT_EQ(1, status);
+    std::string out;
+    EXPECT_EQ(1, check(f, out));
     EXPECT_EQ(" chkfnames. The listing file ./PROF is the same file as the input deck PROF: an output may not replace an "
               "input of the run.\n",
-              out.str());
+              out);
 }
 
 }  // namespace
