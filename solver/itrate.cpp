@@ -79,8 +79,10 @@ void itrate(const FArray1<double, nlev>& trbeam, int incp1, int itmax, int isza,
         int slot = 1;
         for (int it = 1; it <= itmax; ++it) {
             sweep_solar(kmat, trbeam, incp1, cur);
-            for (int f = 0; f < 6; ++f)
-                for (int i = 1; i <= incp1; ++i) sweep[f](1, i) = cur[f][i - 1];
+            // The sweep record serves only the evaluation of each sweep
+            if (record)
+                for (int f = 0; f < 6; ++f)
+                    for (int i = 1; i <= incp1; ++i) sweep[f](1, i) = cur[f][i - 1];
             // The last three sweeps go into the history, oldest first
             if (it >= itmax - 2) {
                 for (int f = 0; f < 6; ++f)

@@ -86,8 +86,9 @@ void reflex(int itmax, const Kmat& kmat, int incp1, ReflexRecords& rec) {
     int slot = 1;
     for (int it = 1; it <= itmax; ++it) {
         sweep_surface(kmat, src, incp1, cur);
-        for (int f = 0; f < 2; ++f)
-            for (int i = 1; i <= incp1; ++i) sweep[f](1, i) = cur[f][i - 1];
+        if (record)
+            for (int f = 0; f < 2; ++f)
+                for (int i = 1; i <= incp1; ++i) sweep[f](1, i) = cur[f][i - 1];
         if (it >= itmax - 2) {
             for (int f = 0; f < 2; ++f)
                 for (int i = 1; i <= incp1; ++i) hist[f](slot, i) = cur[f][i - 1];
