@@ -115,6 +115,30 @@ TEST(Firstzr, RefractionLiftsTheBeamTowardTheHorizon) {
     EXPECT_EQ(dbendmin_initial, dbendmin);
 }
 
+// A ground above the lowest profile level (0.9 atm, near 0.9 km) still sees
+// the sun when it stands below the ground's own horizon, kept out of the
+// shadow by the dip of that horizon (about 1 degree) and the refraction: at
+// 90.6 and 90.8 degrees the beam reaches the ground along a rising ray, and
+// the direct flux on the horizontal ground is 0, never negative.
+TEST(Firstzr, RaisedGroundUnderASunBelowItsHorizonGetsNoNegativeFlux) {
+    std::ostringstream out, err;
+    Io io(out, err);
+    auto g = std::make_unique<test::Geometry>();
+    test::example_atmosphere(*g, io, 2, 0.9);
+    test::wavelength(*g, io, test::coefray_312, test::coefo3_312);
+    crfndx(3120.0, g->atm_101);
+    ASSERT_GT(g->atm_101.zpnot, 0.5);
+    double dbendmin = dbendmin_initial;
+    for (double sza : {90.2, 90.6, 90.8}) {
+        refracted(*g, io, sza, dbendmin);
+        EXPECT_GT(g->trbeam(g->incp1), 0.0) << sza;
+        if (sza < 90.5)
+            EXPECT_GT(g->out.fs, 0.0) << sza;
+        else
+            EXPECT_EQ(0.0, g->out.fs) << sza;
+    }
+}
+
 // With jprint(7) the debug file gets the direct flux and the beam of every
 // model level; whatever the switches, the search for the second spherical
 // level, and only that, writes its steps to standard output.
