@@ -189,6 +189,7 @@ void trace(double z1, double z2, double th1, double R, const Rfgrid& grid, doubl
             reverse_path(path, path.npath);
         }
     }
+    if (!full) return;
     // Nothing of an earlier path stays beyond this one
     const int n = path.npath;
     zeroout1dr(path.rpath.all(), npathmx, n + 1, last);
