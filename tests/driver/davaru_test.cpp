@@ -452,5 +452,18 @@ TEST(Davaru, OutputThatCannotBeWrittenEndsTheRunWithStatus2) {
     }
 }
 
+// A deck that is no text file, a device without line ends, is refused at its
+// first line in bounded memory, naming the file and the line.
+TEST(Davaru, DeviceWithoutLineEndsAsTheDeckIsRefused) {
+    struct stat st {};
+    if (::stat("/dev/zero", &st) != 0) GTEST_SKIP() << "no /dev/zero";
+    test::ScratchDir dir;
+    test::spit("coe.dat", small_db);
+    std::string err;
+    EXPECT_EQ(2, test::run_program("-i /dev/zero", nullptr, &err));
+    EXPECT_NE(std::string::npos, err.find("file /dev/zero, line 1")) << err;
+    EXPECT_NE(std::string::npos, err.find("longer than 4096 characters")) << err;
+}
+
 }  // namespace
 }  // namespace veskal
