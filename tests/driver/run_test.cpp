@@ -75,6 +75,8 @@ TEST(Run, ConfigurationStartsAtItsDefaults) {
     EXPECT_EQ(2, sw.gc_type);
     EXPECT_EQ(0, sw.prf_type);
     EXPECT_EQ(0, sw.irefrac);
+    // The refracted beam's search tolerance starts every run at 0.001 degrees
+    EXPECT_EQ(1.7453292e-5, run->dbendmin);
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(i >= 9 ? 1 : 0, sw.jprint(i)) << "jprint " << i;
     const std::pair<const char*, bool> logicals[] = {
         {"ldown", sw.ldown},           {"lsphout", sw.lsphout},
