@@ -26,12 +26,12 @@ void refracray(double zst, double tht0, double R, const Rfgrid& grid, double& th
     // Edge of the Earth's shadow: the ray that grazes the lowest level, traced
     // to the top (its direction in space) and up to the point (the true and
     // the apparent solar zenith angle at which the point enters the shadow;
-    // its path is the result of a point in the shadow)
+    // its path, traced again in full, is the result of a point in the shadow)
     ray_direction(zlow, ztop, consts.pio2, R, grid, bend, th2, path, consts, io);
     const double a_top = bend + th2;
     if (debug)
         io.write(6, "('refracray. for z=',f6.2,' the shadow begins at',          f6.2,' deg.')", zlow, a_top / deg);
-    raytrace(zlow, zst, consts.pio2, R, grid, bend, th2, path, consts, io);
+    ray_direction(zlow, zst, consts.pio2, R, grid, bend, th2, path, consts, io);
     const double tht_shadow = a_top + bend;
     const double ash = consts.pi - th2;
     if (debug) {
@@ -61,6 +61,7 @@ void refracray(double zst, double tht0, double R, const Rfgrid& grid, double& th
     if (tht0 - tht_shadow > -dbendmin) {
         lshadow = 1;
         thtap = tht0;
+        raytrace(zlow, zst, consts.pio2, R, grid, bend, th2, path, consts, io);
         if (debug) io.print(6, "refracray.  This point ", "is in the shadow");
         return;
     }
