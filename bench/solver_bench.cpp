@@ -11,6 +11,7 @@
 
 #include "driver/contrb_file.h"
 #include "solver/contrb.h"
+#include "solver/sweep.h"
 
 #include "tests/solver/flat_atmosphere.h"
 
@@ -111,5 +112,32 @@ void BM_ContrbBlocks(benchmark::State& state) {
     std::filesystem::remove(name);
 }
 BENCHMARK(BM_ContrbBlocks)->Unit(benchmark::kMillisecond);
+
+// One sweep of the solar and of the surface problem on the 202 levels of the
+// scene's kernel matrix, on each vector path (argument: doubles per vector)
+// this processor runs
+void BM_SweepPath(benchmark::State& state) {
+    const auto path = veskal::VectorPath(state.range(0));
+    if (!veskal::vector_path_supported(path)) {
+        state.SkipWithError("not run by this processor");
+        return;
+    }
+    auto run = std::make_unique<Run>();
+    Io io;
+    veskal::test::prepare(*run, io, scene(6));
+    double solar[6][veskal::nlev], surface[2][veskal::nlev], src[2][veskal::nlev];
+    for (int i = 0; i < veskal::nlev; ++i) {
+        for (auto& f : solar) f[i] = run->trbeam(i + 1);
+        for (int f = 0; f < 2; ++f) surface[f][i] = src[f][i] = 0.5 * run->trbeam(i + 1);
+    }
+    for (auto _ : state) {
+        veskal::sweep_solar(path, run->kmat, run->trbeam, run->incp1, solar);
+        veskal::sweep_surface(path, run->kmat, src, run->incp1, surface);
+        benchmark::DoNotOptimize(solar[0][0]);
+        benchmark::DoNotOptimize(surface[0][0]);
+    }
+    state.SetLabel(veskal::vector_path_name(path));
+}
+BENCHMARK(BM_SweepPath)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
