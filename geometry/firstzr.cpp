@@ -22,7 +22,7 @@ constexpr double ln_depth_dark = 5.703782474656201;
 }  // namespace
 
 void firstzr(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FArray1<double, nlev>& trbeam,
-             double sza, double /*s*/, int lmax, int incp1, const Chpmn& chpmn, const Thkns& thkns, Atm101& atm_101,
+             double sza, int lmax, int incp1, const Chpmn& chpmn, const Thkns& thkns, Atm101& atm_101,
              const Switches& switches, const Consts& consts, double& dbendmin, Out& out, Io& io) {
     const double r = consts.r;
     const auto& dxs = chpmn.dxs;

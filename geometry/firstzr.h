@@ -27,11 +27,11 @@ namespace veskal {
 // of 300 or more gets 0. fs uses the apparent solar zenith angle at the
 // surface (zpnot, traced on the profile levels). The refractivity spline
 // overwrites the work column d2_101. dbendmin is the run's tolerance of the
-// apparent-angle search (refracray). s is accepted and not used. Debug table
-// to stream 33 when jprint(7) is 1; the search for the second spherical level
-// writes its steps to standard output.
+// apparent-angle search (refracray). Debug table to stream 33 when jprint(7)
+// is 1; the search for the second spherical level writes its steps to
+// standard output.
 void firstzr(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FArray1<double, nlev>& trbeam,
-             double sza, double s, int lmax, int incp1, const Chpmn& chpmn, const Thkns& thkns, Atm101& atm_101,
+             double sza, int lmax, int incp1, const Chpmn& chpmn, const Thkns& thkns, Atm101& atm_101,
              const Switches& switches, const Consts& consts, double& dbendmin, Out& out, Io& io);
 
 }  // namespace veskal
