@@ -34,8 +34,9 @@ void firstzr(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FA
     // Column above the top spherical level along a ray whose zenith-angle
     // cosine there is amu: Chapman functions of air and of the absorbers
     auto chapman_top = [&](double amu) {
-        return ps(1) * omerf(switches, consts, amu * chpmn.sqchp, amu, chpmn.chpn) +
-               (dxs(1) - ps(1)) * omerf(switches, consts, amu * chpmn.sqchx, amu, chpmn.chxn);
+        double air = 0.0, absorber = 0.0;
+        omerf_pair(switches, consts, amu, amu * chpmn.sqchp, chpmn.chpn, amu * chpmn.sqchx, chpmn.chxn, air, absorber);
+        return ps(1) * air + (dxs(1) - ps(1)) * absorber;
     };
 
     // Refractivity on the spherical levels: cubic spline of ln N against

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "geometry/firstz.h"
-#include "geometry/omerf.h"
 #include "numerics/spline.h"
 
 namespace veskal {
@@ -58,17 +57,15 @@ void los_weights(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps
         }
 
         // The straight line that leaves the ground point (radius h(lmax) = 1)
-        // at the view angle: impact parameter rho, and its zenith-angle cosine
-        // where it crosses the top level
+        // at the view angle: impact parameter rho
         const double rho = std::sqrt(s2) * h(lmax);
-        const double amu = std::sqrt(1.0 - (rho / h(1)) * (rho / h(1)));
 
         // Slant depths down to each spherical level: the Chapman columns above
         // the top shell, then each shell's vertical depth times the path
         // length in it over its thickness,
         //   f = (sqrt(h(i-1)^2 - rho^2) - sqrt(h(i)^2 - rho^2))/(h(i-1) - h(i))
-        const double ca = omerf(switches, consts, amu * chpmn.sqchp, amu, chpmn.chpn);
-        const double co = omerf(switches, consts, amu * chpmn.sqchx, amu, chpmn.chxn);
+        const TopColumns top = top_columns(rho, h(1), chpmn, switches, consts);
+        const double ca = top.air, co = top.absorber;
         zR(1) = ca * ps(1);
         zT(1) = ca * ps(1) + (dxs(1) - ps(1)) * co;
         for (int i = 1; i <= lmax; ++i) root(i) = std::sqrt(h(i) * h(i) - rho * rho);
