@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "atmosphere/cmp_gc.h"
 #include "atmosphere/cmptwgt.h"
@@ -12,6 +11,7 @@
 #include "atmosphere/hydrostatic.h"
 #include "atmosphere/rdprof.h"
 #include "atmosphere/relayr.h"
+#include "io/items.h"
 #include "numerics/spline.h"
 
 namespace veskal {
@@ -62,16 +62,13 @@ void xwrite_atm_user(Io& io, const Userprof& u, int lun) {
              "t46,'temp',             t56,'alt',/,                                                      'lyr',t6,"
              "'p [atm]',t17,'ln(p)',t28,'x [atm-cm]',t39,              'ln(x)',t50,'t [K]',t61,'z [km]',t72,'ozone')");
     io.print(6, "nuser=", n);
-    std::vector<int> levels(static_cast<std::size_t>(std::max(n, 0)));
-    std::vector<OutItem> items;
-    items.reserve(std::size_t(8 * n));
+    RecordItems items;
     for (int i = 1; i <= n; ++i) {
-        levels[std::size_t(i - 1)] = i;
-        items.push_back(detail::out_item(levels[std::size_t(i - 1)]));
+        items.add(level_number(i));
         for (const auto* c : {&u.puser, &u.puserlg, &u.cumo3, &u.cumo3lg, &u.tuser, &u.zuser, &u.o3user})
-            items.push_back(detail::out_item((*c)(i)));
+            items.add((*c)(i));
     }
-    io.write_items(lun, "((i3,1x,7(1x,1pe10.3)/))", items);
+    items.write(io, lun, "((i3,1x,7(1x,1pe10.3)/))");
     io.close(lun);
 }
 
@@ -199,18 +196,15 @@ void user_relayr(Io& io, Atm101& atm_101, Userprof& u, const Us76& us76, const C
     const auto pu = u.puserlg.first(n);
     const auto xu = u.cumo3lg.first(n);
     {
-        std::vector<int> levels(static_cast<std::size_t>(n));
-        std::vector<OutItem> items;
-        items.reserve(std::size_t(3 * n));
+        RecordItems items;
         for (int i = 1; i <= n; ++i) {
-            levels[std::size_t(i - 1)] = i;
-            items.push_back(detail::out_item(levels[std::size_t(i - 1)]));
-            items.push_back(detail::out_item(u.puserlg(i)));
-            items.push_back(detail::out_item(u.cumo3lg(i)));
+            items.add(level_number(i));
+            items.add(u.puserlg(i));
+            items.add(u.cumo3lg(i));
         }
         io.print(6, "user_relayr. user input profile ");
         io.print(6, "index  puserlg   cumo3lg");
-        io.write_items(6, "((i4,2x,1pe10.3,2x,1pe10.3))", items);
+        items.write(io, 6, "((i4,2x,1pe10.3,2x,1pe10.3))");
     }
     int code = 0;
     spline(io, pu, xu, n, natural_end, natural_end, d2u.first(n), code);

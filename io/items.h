@@ -23,11 +23,13 @@ private:
     std::vector<OutItem> items_;
 };
 
-// The integers 0..nlev, for level numbers written as items: level_number(i) == i.
+// The integers 0..nlev, or 0..muser where a user profile has more levels,
+// for level numbers written as items: level_number(i) == i.
 inline const int& level_number(int i) {
     static const auto table = [] {
-        std::vector<int> t(nlev + 1);
-        for (int n = 0; n <= nlev; ++n) t[n] = n;
+        constexpr int last = nlev > muser ? nlev : muser;
+        std::vector<int> t(last + 1);
+        for (int n = 0; n <= last; ++n) t[n] = n;
         return t;
     }();
     return table[i];

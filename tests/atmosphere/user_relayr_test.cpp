@@ -400,5 +400,37 @@ TEST(XwriteAtmUser, TableLaidOutRowByRow) {
     EXPECT_GT(p.cumo3(1), 0.0);
 }
 
+// A profile at the full capacity of the user records, more levels than the
+// model grid has: every row carries its own level number.
+TEST(XwriteAtmUser, FullCapacityProfileNumbersEveryRow) {
+    auto u = std::make_unique<Userprof>();
+    u->nuser = muser;
+    for (int i = 1; i <= muser; ++i) {
+        u->puser(i) = 1e-3 * i;
+        u->puserlg(i) = std::log(u->puser(i));
+        u->cumo3(i) = 1e-4 * i;
+        u->cumo3lg(i) = std::log(u->cumo3(i));
+        u->tuser(i) = 200.0 + 0.1 * i;
+        u->zuser(i) = 60.0 - 0.2 * i;
+        u->o3user(i) = 1e-3;
+    }
+    test::ScratchDir dir;
+    std::ostringstream out, err;
+    {
+        Io io(out, err);
+        xwrite_atm_user(io, *u, 12);
+    }
+    const std::vector<std::string> lines = test::file_lines("atm_user.out");
+    std::vector<std::string> rows;
+    for (std::size_t k = 4; k < lines.size(); ++k)
+        if (!lines[k].empty()) rows.push_back(lines[k]);
+    ASSERT_EQ(std::size_t(muser), rows.size());
+    for (int i = 1; i <= muser; ++i) {
+        char lead[8];
+        std::snprintf(lead, sizeof lead, "%3d  ", i);
+        EXPECT_EQ(lead, rows[std::size_t(i - 1)].substr(0, 5)) << "row " << i;
+    }
+}
+
 }  // namespace
 }  // namespace veskal
