@@ -155,7 +155,7 @@ void profile_file(Io& io, const Cgas2& cg, const Atm101& a, int g, int lun, GasG
     if (n1 == n2 || n1 <= 0.0 || n2 <= 0.0)
         grid.col[0] = n1 * cm_per_km;
     else
-        grid.col[0] = (n2 - n1) * (grid.z[0] - grid.z[1]) * cm_per_km / std::log(n2 / n1);
+        grid.col[0] = layer_content(n2, n1, grid.z[0] - grid.z[1]);
     // Downwards, layer by layer
     for (std::size_t j = 1; j < std::size_t(m); ++j)
         grid.col[j] = grid.col[j - 1] + layer_content(dens[j], dens[j - 1], grid.z[j - 1] - grid.z[j]);
