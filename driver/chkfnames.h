@@ -1,5 +1,6 @@
 #pragma once
-// Refuses a run whose output file would replace one of its inputs.
+// Refuses a run whose output file would replace one of its inputs or another
+// of its outputs.
 
 #include <string_view>
 
@@ -13,8 +14,9 @@ namespace veskal {
 // Ends the run (status 1, with a message naming both files) when a file the
 // run will write is the same file as one it reads: the keyword file, the
 // input deck, the coefficient database, the user profile and the files of
-// the further gases. Called once the configuration is complete and before
-// the first output file is opened, so nothing has been emptied yet.
+// the further gases; and likewise when two of its outputs are one file, which
+// the later would replace. Called once the configuration is complete and
+// before the first output file is opened, so nothing has been emptied yet.
 void chkfnames(Io& io, const Switches& switches, const Cfilenames& cfilenames, const Cgas2& cgas2);
 
 // Whether two names denote one file: by identity (device and inode) when

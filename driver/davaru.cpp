@@ -275,8 +275,8 @@ void davaru(Io& io, Run& run, const std::vector<std::string>& args) {
     iniclz(run.consts, run.es);
     readin(io, run.input, run.inchr, run.contrl, sw, run.depolt, run.in, fn, run.debug_named);
 
-    // A run whose output file would replace an input is refused before any
-    // output file is opened
+    // A run whose output file would replace an input or another output is
+    // refused before any output file is opened
     chkfnames(io, sw, fn, run.cgas2);
 
     // Output files
