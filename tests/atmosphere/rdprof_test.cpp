@@ -28,7 +28,7 @@ struct Read {
     double toto3 = -1.0;
     int nuser = -1;
     int status = -1;  // exit status of a stop; -1 when rdprof returned
-    std::string out;
+    std::string out, err;
 };
 
 // rdprof on a file "user.prf" holding `text`, in a fresh directory.
@@ -47,6 +47,7 @@ Read read_profile(const std::string& text, int capacity = muser) {
         }
     }
     r.out = out.str();
+    r.err = err.str();
     return r;
 }
 
@@ -88,8 +89,7 @@ TEST(Rdprof, EachOzoneUnitConvertsToAtmCmPerKm) {
 
 TEST(Rdprof, RowsReversedTopFirstAndConverted) {
     // Five rows: values split over lines, commas, a fifth value and a comment
-    // after a row's last value ignored, a blank line passed over, and a last
-    // row cut short by the end of the file dropped.
+    // after a row's last value ignored, a blank line passed over.
     const Read r = read_profile(
         "My sonde of today, a title longer than forty characters\n"
         "0.3125 total ozone\n"
@@ -100,8 +100,7 @@ TEST(Rdprof, RowsReversedTopFirstAndConverted) {
         "101.325 16.0\n"
         "  -56.5 3.0\n"
         "10.1325 31.0 -46.0 4.0 ! comment\n"
-        "1.01325 48.0 -3.0 5.0\n"
-        "0.5 55.0 -10.0\n");
+        "1.01325 48.0 -3.0 5.0\n");
     ASSERT_EQ(-1, r.status) << r.out;
     ASSERT_EQ(5, r.nuser);
     EXPECT_EQ(0.3125, r.toto3);
@@ -173,8 +172,6 @@ TEST(Rdprof, RefusesProfilesThatCannotBeUsed) {
     const Case cases[] = {
         {"no rows", head, "rdprof. The user profile user.prf: it has 0 complete rows; at least 4 are needed."},
         {"three rows", head + "1000 0 15 1\n500 5.5 -20 1\n100 16 -56 1\n", "it has 3 complete rows"},
-        {"three rows and a partial one", head + "1000 0 15 1\n500 5.5 -20 1\n100 16 -56 1\n10 31\n",
-         "it has 3 complete rows"},
         {"negative total ozone", "title\n-0.3\nDU/km\n" + rows_with_ozone(1.0),
          "user.prf: the total ozone on its second line is negative."},
         {"negative ozone", head + "1000 0 15 1\n500 5.5 -20 1\n100 16 -56 -0.5\n10 31 -46 1\n",
@@ -199,6 +196,43 @@ TEST(Rdprof, RefusesProfilesThatCannotBeUsed) {
     // A surface row alone above 1 atm passes
     const Read high_surface = read_profile(head + "1020 0 15 1\n500 5.5 -20 1\n100 16 -56 1\n10 31 -46 1\n");
     EXPECT_EQ(-1, high_surface.status) << high_surface.out;
+}
+
+// The end of the file inside a row ends the run (status 2) with the file and
+// the line named, instead of dropping the row: its level would be missing
+// from the profile without a word. Blank lines after the last complete row,
+// or no line feed after it, are the normal end.
+TEST(Rdprof, RowCutShortByTheEndOfTheFileEndsTheRun) {
+    const std::string head = "title\n0.3\nDU/km\n";
+    const std::string rows = rows_with_ozone(1.0);  // lines 4 to 7
+    std::string full = head;
+    for (int k = 0; k < muser; ++k) full += std::to_string(1000.0 - 3.0 * k) + " " + std::to_string(0.03 * k) + " 0 1\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;  // line named; 0 when the file is read whole
+    };
+    const Case cases[] = {
+        {"two values at the end", head + rows + "5 36", 8},
+        {"three values and a line feed", head + rows + "5 36 -40\n", 8},
+        {"a row begun, then blank lines", head + rows + "5 36\n\n  \n", 10},
+        {"the only row", head + "1000 0", 4},
+        {"a row cut short past the capacity", full + "1 9", muser + 4},
+        {"blank lines after the last row", head + rows + "\n  \n", 0},
+        {"no line feed after the last row", head + rows.substr(0, rows.size() - 1), 0},
+    };
+    for (const Case& c : cases) {
+        const Read r = read_profile(c.text);
+        if (c.line == 0) {
+            EXPECT_EQ(-1, r.status) << c.what << "\n" << r.out;
+            EXPECT_EQ(4, r.nuser) << c.what;
+            continue;
+        }
+        EXPECT_EQ(2, r.status) << c.what << "\n" << r.out;
+        EXPECT_NE(std::string::npos, r.err.find("file user.prf, line " + std::to_string(c.line) + "\n")) << c.what
+                                                                                                        << "\n" << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("cut short")) << c.what << "\n" << r.err;
+    }
 }
 
 }  // namespace
