@@ -28,13 +28,15 @@ void read_gas_table(Io& io, const Cgas2& cgas2, Gastab& gastab, int g, int lun) 
         io.rewind(lun);
     }
 
-    // Records to the end of the file: wavelength, then the coefficients
+    // Records to the end of the file: wavelength, then the coefficients. A
+    // record cut short by the end of the file ends the run (status 2) rather
+    // than being dropped with the end of the spectrum.
     int m = 0;
     for (;;) {
         double w = 0.0;
         std::array<double, 3> c{};
-        const ReadResult r = ncoef == 3 ? io.read_h(lun, handles_eof, w, c[0], c[1], c[2])
-                                        : io.read_h(lun, handles_eof, w, c[0]);
+        const ReadResult r = ncoef == 3 ? io.read_h(lun, handles_eof_at_start, w, c[0], c[1], c[2])
+                                        : io.read_h(lun, handles_eof_at_start, w, c[0]);
         if (r == ReadResult::eof) break;
         ++m;
         // The working table holds ngasrec records: a longer file would lose

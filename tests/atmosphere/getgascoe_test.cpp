@@ -180,5 +180,41 @@ TEST(Getgascoe, RefusesATableItCannotInterpolate) {
     }
 }
 
+// The end of the file inside a record ends the run (status 2) with the file
+// and the line named, instead of taking the table as ending before it: the
+// end of the spectrum would be lost without a word. Blank lines after the
+// last record are the normal end.
+TEST(Getgascoe, RecordCutShortByTheEndOfTheFileEndsTheRun) {
+    struct Case {
+        const char* what;
+        std::string file;
+        int line;  // line named; 0 when the table is read whole
+    };
+    const Case cases[] = {
+        {"a wavelength without its coefficient", std::string(one_coefficient) + "3040.0\n", 4},
+        {"a quadratic record without c2", std::string(three_coefficients) + "3020.0 1.0e-20 1.0e-23", 5},
+        {"a quadratic record split over lines, then blank lines",
+         std::string(three_coefficients) + "3020.0 1.0e-20\n1.0e-23\n\n", 7},
+        {"blank lines after the last record", std::string(one_coefficient) + "\n  \n", 0},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        test::spit("gas2.coe", c.file);
+        Gases g;
+        g.cgas2.ngas = 2;
+        const int status = g.call(3000.0);
+        if (c.line == 0) {
+            EXPECT_EQ(-1, status) << c.what << g.out.str();
+            EXPECT_EQ(3, g.tab->nrec(1)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(2, status) << c.what << g.out.str();
+        const std::string err = g.err.str();
+        EXPECT_NE(std::string::npos, err.find("file gas2.coe, line " + std::to_string(c.line) + "\n")) << c.what
+                                                                                                      << "\n" << err;
+        EXPECT_NE(std::string::npos, err.find("cut short")) << c.what << "\n" << err;
+    }
+}
+
 }  // namespace
 }  // namespace veskal
