@@ -94,10 +94,13 @@ void profile_file(Io& io, const Cgas2& cg, const Atm101& a, int g, int lun, GasG
     const int gas = g + 1;
     io.open(lun, name, Status::old);
     std::array<double, maxprf> zf{}, nf{};
+    // Records to the end of the file; one cut short by the end of the file
+    // ends the run (status 2) rather than being dropped with the top of the
+    // profile.
     int m = 0;
     for (;;) {
         double z = 0.0, d = 0.0;
-        if (io.read_h(lun, handles_eof, z, d) == ReadResult::eof) break;
+        if (io.read_h(lun, handles_eof_at_start, z, d) == ReadResult::eof) break;
         if (d < 0.0) {
             io.print(6, "getgasprf. negative concentraion read!");
             io.print(6, "getgasprf. for gas ", gas, " at alt ", z);
@@ -108,10 +111,10 @@ void profile_file(Io& io, const Cgas2& cg, const Atm101& a, int g, int lun, GasG
         nf[std::size_t(m - 1)] = d;
         if (m == maxprf) {
             // One more record would be dropped, and with it the top of the
-            // profile: refused. Lines after the last record that are no
-            // record are ignored.
+            // profile: refused, whole or cut short. Lines after the last
+            // record that are no record are ignored.
             double z2 = 0.0, d2 = 0.0;
-            if (io.read_h(lun, handles_eof | handles_err, z2, d2) == ReadResult::ok) {
+            if (io.read_h(lun, handles_eof_at_start | handles_err, z2, d2) == ReadResult::ok) {
                 io.print(6, "getgasprf. The profile file ", name, " of gas", gas, "holds more than", maxprf,
                          "records, the most the table holds; record", maxprf, "lies at", zf[std::size_t(m - 1)], "km.");
                 refuse_profile(io);

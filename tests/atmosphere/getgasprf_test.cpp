@@ -349,5 +349,43 @@ TEST(Getgasprf, ConstantCrossSectionAddsSigmaTimesTheColumn) {
     }
 }
 
+// The end of the file inside a profile record ends the run (status 2) with
+// the file and the line named, before any column file is written, instead of
+// dropping the record and with it the top of the profile; so does a record
+// cut short after the 82 the table holds, as a whole one there is refused.
+// Blank lines after the last record are the normal end.
+TEST(Getgasprf, RecordCutShortByTheEndOfTheFileEndsTheRun) {
+    const std::string four = "0 1e12\n10 1e11\n20 1e10\n30 1e9\n";  // lines 1 to 4
+    std::string records82;
+    for (int k = 0; k < 82; ++k) records82 += std::to_string(k) + " 1e10\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        int line;  // line named; 0 when the profile is read whole
+    };
+    const Case cases[] = {
+        {"an altitude without its density", four + "40", 5},
+        {"an altitude, then blank lines", four + "40\n\n \n", 7},
+        {"a record cut short after the 82 the table holds", records82 + "82\n", 83},
+        {"blank lines after the last record", four + "\n \n", 0},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        test::spit("gas2.prf", c.file);
+        Gases g({-1});
+        const int status = g.build(1);
+        if (c.line == 0) {
+            EXPECT_EQ(-1, status) << c.what << g.out.str();
+            continue;
+        }
+        EXPECT_EQ(2, status) << c.what << g.out.str();
+        const std::string err = g.err.str();
+        EXPECT_NE(std::string::npos, err.find("file gas2.prf, line " + std::to_string(c.line) + "\n")) << c.what
+                                                                                                      << "\n" << err;
+        EXPECT_NE(std::string::npos, err.find("cut short")) << c.what << "\n" << err;
+        EXPECT_FALSE(std::filesystem::exists("column2.out")) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace veskal
