@@ -51,6 +51,12 @@ struct Gases {
         }
         return -1;
     }
+    // Gas 2 alone, its coefficient file holding `file`, at 3000 Angstrom
+    int call_alone(const std::string& file) {
+        test::spit("gas2.coe", file);
+        cgas2.ngas = 2;
+        return call(3000.0);
+    }
 };
 
 // The coefficient line: gas, value (cm^2) and value times Loschmidt's number
@@ -166,10 +172,8 @@ TEST(Getgascoe, RefusesATableItCannotInterpolate) {
     };
     for (const Case& c : cases) {
         test::ScratchDir dir;
-        test::spit("gas2.coe", c.file);
         Gases g;
-        g.cgas2.ngas = 2;
-        const int status = g.call(3000.0);
+        const int status = g.call_alone(c.file);
         if (c.message.empty()) {
             EXPECT_EQ(-1, status) << c.what << g.out.str();
             EXPECT_EQ(ngasrec, g.tab->nrec(1)) << c.what;
@@ -199,10 +203,8 @@ TEST(Getgascoe, RecordCutShortByTheEndOfTheFileEndsTheRun) {
     };
     for (const Case& c : cases) {
         test::ScratchDir dir;
-        test::spit("gas2.coe", c.file);
         Gases g;
-        g.cgas2.ngas = 2;
-        const int status = g.call(3000.0);
+        const int status = g.call_alone(c.file);
         if (c.line == 0) {
             EXPECT_EQ(-1, status) << c.what << g.out.str();
             EXPECT_EQ(3, g.tab->nrec(1)) << c.what;
