@@ -1,8 +1,8 @@
 #include "atmosphere/rdprof.h"
 
 #include <string>
-#include <utility>
 
+#include "numerics/arrays.h"
 #include "parameter.h"
 
 namespace veskal {
@@ -112,13 +112,7 @@ void rdprof(Io& io, const Cfilenames& cfilenames, std::span<double> p, std::span
     if (toto3 < 0.0) refuse(0, "the total ozone on its second line is negative.");
 
     // Top first: level 1 is the file's last row
-    for (int k = 1; k <= nuser / 2; ++k) {
-        const std::size_t a = std::size_t(k - 1), b = std::size_t(nuser - k);
-        std::swap(p[a], p[b]);
-        std::swap(z[a], z[b]);
-        std::swap(t[a], t[b]);
-        std::swap(o3[a], o3[b]);
-    }
+    for (std::span<double> column : {p, z, t, o3}) revrarr(column, nuser);
 
     // To K, atm-cm/km and atm
     for (std::size_t i = 0; i < std::size_t(nuser); ++i) {
