@@ -23,6 +23,13 @@ namespace veskal {
 inline constexpr double min_layer_temp = 5.0;
 inline constexpr double max_layer_temp = 10000.0;
 
+// Altitudes (km) a profile file may give, for a user profile and a gas
+// profile alike: from below the lowest land surface (the shore of the Dead
+// Sea, -0.43 km) up to 120 km, above the top of the model grid (1e-5 atm,
+// near 80 km), where tables of trace-gas profiles commonly end.
+inline constexpr double min_profile_altitude = -1.0;
+inline constexpr double max_profile_altitude = 120.0;
+
 // Builds the 101-level atmosphere atm_101 for the surface pressure pnot (atm,
 // at most 1) and returns the ozone column above the surface, xpnot (atm-cm),
 // and, in atm_101, the surface altitude zpnot (km). prf_type 0 and 1 take the
