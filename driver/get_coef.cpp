@@ -14,7 +14,9 @@ namespace {
 // constants gamma = rho/(2 - rho), q = 2 gamma/(1 - gamma) and
 // sqrt(3q + 2) are finite and the phase matrix positive only for
 // 0 <= rho < 1 (rho = 1 and 2 divide by zero, a negative rho gives negative
-// fluxes).
+// fluxes). A record read over more than one line whose values fail is one cut
+// short on its first line: the read took its missing numbers from the next
+// record, so the message names that line, not the line of the stolen value.
 void check_record(Io& io, const Cfilenames& fn, int lun, double w, double c0, double c1, double c2, double ray,
                   double dep) {
     const char* why = nullptr;
@@ -26,15 +28,22 @@ void check_record(Io& io, const Cfilenames& fn, int lun, double w, double c0, do
         }
     }
     if (!why && !(ray > 0.0)) {
-        why = "the Rayleigh optical depth must be positive:";
+        why = "a Rayleigh optical depth that is not positive:";
         value = ray;
     } else if (!why && !(dep >= 0.0 && dep < 1.0)) {
-        why = "the depolarisation factor must lie from 0 up to 1 (1 excluded):";
+        why = "a depolarisation factor that does not lie from 0 up to 1 (1 excluded):";
         value = dep;
     }
     if (!why) return;
-    io.print(6, "get_coef. Line", int(io.line(lun)), "of the coefficient database ", fn.coeffn.trimmed(), " holds ",
-             why, value);
+    const long first = io.first_line(lun), last = io.line(lun);
+    if (first < last) {
+        io.print(6, "get_coef. The record on line", int(first), "of the coefficient database ", fn.coeffn.trimmed(),
+                 " is cut short: it holds fewer than six numbers, and the read took the rest from line", int(last),
+                 "and found ", why, value);
+    } else {
+        io.print(6, "get_coef. Line", int(last), "of the coefficient database ", fn.coeffn.trimmed(), " holds ", why,
+                 value);
+    }
     stop(io, 1);
 }
 

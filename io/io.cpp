@@ -65,6 +65,7 @@ public:
         line = std::string_view(s_.buf, n);
         return true;
     }
+    long number() const override { return s_.line; }
     bool failed() const { return failed_; }
     bool too_long() const { return too_long_; }
 
@@ -329,6 +330,7 @@ void Io::rewind(UnitAt unit) {
     if (s->writing) std::fflush(s->f);
     std::rewind(s->f);
     s->line = 0;
+    s->first_line = 0;
 }
 
 bool Io::is_open(int unit) const { return impl_->find(unit) != nullptr; }
@@ -336,6 +338,11 @@ bool Io::is_open(int unit) const { return impl_->find(unit) != nullptr; }
 long Io::line(int unit) const {
     const Impl::Stream* s = impl_->find(unit);
     return s ? s->line : 0;
+}
+
+long Io::first_line(int unit) const {
+    const Impl::Stream* s = impl_->find(unit);
+    return s ? s->first_line : 0;
 }
 
 bool Io::exists(std::string_view name) {
@@ -430,7 +437,7 @@ ReadResult Io::read_items(UnitAt unit, unsigned handles, std::span<InItem> items
     StreamLines src(*s);
     std::string why;
     bool started = false;
-    ReadResult r = listio::read(src, items, why, &started);
+    ReadResult r = listio::read(src, items, why, &started, &s->first_line);
     impl_->check_source(unit, *s, src.failed(), src.too_long());
     if (r == ReadResult::ok) return r;
     if (r == ReadResult::eof && (handles & handles_eof_at_start)) {

@@ -166,6 +166,9 @@ public:
     void rewind(UnitAt unit);          // the next read starts at the first line
     bool is_open(int unit) const;      // 0, 5 and 6 are always open
     long line(int unit) const;         // lines read so far from the file on `unit`; 0 when none
+    // The line on which the last free-format read from `unit` met its first
+    // value: with line(), the lines a record read over; 0 when none.
+    long first_line(int unit) const;
     static bool exists(std::string_view name);  // trailing blanks ignored
     void close_all();                 // every file stream closed, 6 and 0 flushed
 

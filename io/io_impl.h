@@ -30,6 +30,7 @@ struct Io::Impl {
         dev_t dev = 0;                // identity of the file
         ino_t ino = 0;
         long line = 0;                // lines read so far
+        long first_line = 0;          // line of the first value of the last free-format read; 0 when none
         char* buf = nullptr;          // line buffer of the reads, max_input_line + 1 characters
         std::size_t cap = 0;
     };

@@ -222,12 +222,15 @@ void write_line(std::span<const OutItem> items, std::string& out) {
     out += '\n';
 }
 
-ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool* started) {
+ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool* started, long* first_line) {
     std::string_view line;
     std::size_t p = 0;
     bool met = false;
+    long first = 0;
     if (!started) started = &met;
+    if (!first_line) first_line = &first;
     *started = false;
+    *first_line = 0;
     // Every read starts on a new line, even one with no item to read.
     if (!src.next(line)) {
         why = "end of file";
@@ -268,6 +271,7 @@ ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool
             why = "end of file";
             return ReadResult::eof;
         }
+        if (!*started) *first_line = src.number();
         *started = true;
         char c = line[p];
         if (c == ',') {

@@ -18,6 +18,9 @@ class LineSource {
 public:
     // The next line without its line feed; false at the end of the file.
     virtual bool next(std::string_view& line) = 0;
+    // The number of the line last given by next() in its file; 0 where the
+    // lines have no numbers (an internal record).
+    virtual long number() const { return 0; }
 
 protected:
     ~LineSource() = default;
@@ -28,7 +31,9 @@ protected:
 // when the file ends before the items are complete, error with the reason in
 // `why` at a value that cannot be read. A value is stored only once it has
 // been read whole. `started`, when given, tells whether the read met a value
-// (or a null, slash or repeat) before it ended.
-ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool* started = nullptr);
+// (or a null, slash or repeat) before it ended; `first_line`, when given,
+// receives the number of the line on which it met the first (0 when none).
+ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool* started = nullptr,
+                long* first_line = nullptr);
 
 }  // namespace veskal::listio

@@ -234,11 +234,12 @@ TEST(GetCoef, RowsThatCannotDescribeAirAreRefused) {
         const char* message;  // nullptr: loaded
     };
     const Case cases[] = {
-        {"3010.0 1 0 0 0 0.03", " holds the Rayleigh optical depth must be positive: 0."},
-        {"3010.0 1 0 0 -1.2 0.03", " holds the Rayleigh optical depth must be positive: -1.2"},
-        {"3010.0 1 0 0 1.2 1", " holds the depolarisation factor must lie from 0 up to 1 (1 excluded): 1."},
-        {"3010.0 1 0 0 1.2 2", " holds the depolarisation factor must lie from 0 up to 1 (1 excluded): 2."},
-        {"3010.0 1 0 0 1.2 -0.01", " holds the depolarisation factor must lie from 0 up to 1 (1 excluded): -0.01"},
+        {"3010.0 1 0 0 0 0.03", " holds a Rayleigh optical depth that is not positive: 0."},
+        {"3010.0 1 0 0 -1.2 0.03", " holds a Rayleigh optical depth that is not positive: -1.2"},
+        {"3010.0 1 0 0 1.2 1", " holds a depolarisation factor that does not lie from 0 up to 1 (1 excluded): 1."},
+        {"3010.0 1 0 0 1.2 2", " holds a depolarisation factor that does not lie from 0 up to 1 (1 excluded): 2."},
+        {"3010.0 1 0 0 1.2 -0.01",
+         " holds a depolarisation factor that does not lie from 0 up to 1 (1 excluded): -0.01"},
         {"3010.0 1 0 0 1.2 0", nullptr},
         {"3010.0 1 0 0 1.2 0.999", nullptr},
         {"3010.0 1 0 0 1e-30 0.03", nullptr},
@@ -256,6 +257,27 @@ TEST(GetCoef, RowsThatCannotDescribeAirAreRefused) {
     // Beyond the range the row is not loaded
     const Load outside = load_file("heading\n3000.0 1 0 0 1.2 0.03\n3200.0 1 0 0 0 2\n", 2990.0, 3100.0);
     EXPECT_EQ(1, outside.result);
+}
+
+// A record cut short in the middle of the database takes its missing numbers
+// from the next line: the message names the line of the short record and says
+// that it is cut short, not the line of the value taken from the next record.
+// A record split over lines on purpose loads as one record.
+TEST(GetCoef, RecordCutShortInTheMiddleIsNamedByItsOwnLine) {
+    const std::string head = "heading\n3000.0 1 0 0 1.2 0.03\n";
+    const Load cut = load_file(head + "3010.0 1 0 0 1.2\n3020.0 1 0 0 1.2 0.03\n", 2990.0, 3100.0);
+    EXPECT_EQ(1, cut.status);
+    EXPECT_EQ(" get_coef. The record on line 3 of the coefficient database coe.dat is cut short: it holds fewer than "
+              "six numbers, and the read took the rest from line 4 and found a depolarisation factor that does not "
+              "lie from 0 up to 1 (1 excluded): 3020.\n",
+              cut.out);
+    const Load after_blank = load_file(head + "\n3010.0 1 0 0\n\n3020.0 1 0 0 1.2 0.03\n", 2990.0, 3100.0);
+    EXPECT_NE(std::string::npos, after_blank.out.find("The record on line 4 ")) << after_blank.out;
+    EXPECT_NE(std::string::npos, after_blank.out.find("from line 6 and found")) << after_blank.out;
+
+    const Load split = load_file(head + "3010.0 1 0 0\n   1.3 0.04\n", 2990.0, 3100.0);
+    ASSERT_EQ(1, split.result) << split.out;
+    EXPECT_EQ(2, split.nwave);
 }
 
 }  // namespace
