@@ -23,11 +23,12 @@ template <class... A>
 }
 
 // A count line: one line of 80 characters whose first item is the count. The
-// rest of the line is free text, searched for "mu" by the caller.
-int read_count_line(Io& io, FText<80>& line) {
+// rest of the line is free text, searched for "mu" by the caller. `what` names
+// the count for a line that holds none.
+int read_count_line(Io& io, FText<80>& line, std::string_view what) {
     io.read_line(22, line);
     int count = 0;
-    io.read_internal(InRecord(line, 22), count);
+    io.read_internal(InRecord(line, 22, what), count);
     return count;
 }
 
@@ -108,7 +109,7 @@ void readin(Io& io, Input& inp, Inchr& inchr, Contrl& contrl, Switches& sw, Depo
 
     // Solar zenith angles
     FText<80> line;
-    inp.NTHET = read_count_line(io, line);
+    inp.NTHET = read_count_line(io, line, "the number of solar zenith angles (NTHET)");
     io.print(6, "NTHET = ", inp.NTHET);
     reject_negative(io, inp.NTHET, "NTHET");
     chkpar(io, inp.NTHET, nthetmx, "NTHET");
@@ -134,7 +135,7 @@ void readin(Io& io, Input& inp, Inchr& inchr, Contrl& contrl, Switches& sw, Depo
     }
 
     // Scan (view) angles, measured from the nadir (or the zenith when looking up)
-    inp.NSCAN = read_count_line(io, line);
+    inp.NSCAN = read_count_line(io, line, "the number of scan angles (NSCAN)");
     io.print(6, "NSCAN = ", inp.NSCAN);
     reject_negative(io, inp.NSCAN, "NSCAN");
     chkpar(io, inp.NSCAN, nscanmx, "NSCAN");

@@ -467,11 +467,19 @@ ReadResult Io::read_internal_items(InRecord record, unsigned handles, std::span<
     if (r == ReadResult::ok) return r;
     if (r == ReadResult::eof && (handles & handles_eof)) return r;
     if (r == ReadResult::error && (handles & handles_err)) return r;
-    std::string cause = r == ReadResult::eof ? std::string("the internal record ended before the read was complete")
-                                             : why;
-    cause += " (internal record '";
-    cause.append(trim_right(record.text));
-    cause += "')";
+    std::string cause;
+    if (!record.expected.empty()) {
+        // Say what the line should have held, and where the read looked for it
+        cause = "the line should begin with ";
+        cause.append(record.expected);
+        cause += " within its first " + std::to_string(record.text.size()) + " characters, ";
+        cause += r == ReadResult::eof ? std::string("which hold no value") : "but the read met " + why;
+    } else {
+        cause = r == ReadResult::eof ? std::string("the internal record ended before the read was complete") : why;
+        cause += " (internal record '";
+        cause.append(trim_right(record.text));
+        cause += "')";
+    }
     const int status = (r == ReadResult::eof && (handles & handles_err)) ? 3 : 2;
     // A record taken from a line of a file names that file and line
     impl_->fail(record.where, record.from >= 0 && impl_->find(record.from) ? record.from : Impl::no_unit, cause, status);

@@ -64,11 +64,14 @@ inline constexpr std::size_t max_input_line = 4096;
 
 // An internal record to read from, with the place of the read (as UnitAt).
 // `from` is the stream whose current line the record holds, so that a failure
-// names that file and line; -1 for a record of the program's own.
+// names that file and line; -1 for a record of the program's own. `expected`,
+// when not empty, names what the read takes (the count of a count line), so
+// that a failure says what the line should have held.
 struct InRecord {
     std::string_view text;
     std::source_location where;
     int from = -1;
+    std::string_view expected;
     InRecord(std::string_view t, std::source_location w = std::source_location::current()) : text(t), where(w) {}  // NOLINT
     InRecord(const std::string& t, std::source_location w = std::source_location::current()) : text(t), where(w) {}  // NOLINT
     InRecord(const char* t, std::source_location w = std::source_location::current()) : text(t), where(w) {}  // NOLINT
@@ -77,6 +80,10 @@ struct InRecord {
     template <std::size_t N>
     InRecord(const FText<N>& t, int from_unit, std::source_location w = std::source_location::current())
         : text(t.view()), where(w), from(from_unit) {}
+    template <std::size_t N>
+    InRecord(const FText<N>& t, int from_unit, std::string_view what,
+             std::source_location w = std::source_location::current())
+        : text(t.view()), where(w), from(from_unit), expected(what) {}
 };
 
 // One list item of a write: a scalar or a contiguous array of scalars.

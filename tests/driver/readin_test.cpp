@@ -207,6 +207,35 @@ TEST(Readin, UnreadableItemsEndTheRun) {
     }
 }
 
+// A count line is read in its first 80 characters: a count written beyond
+// them, or no count at all, is named with the line and the file, and the
+// message says which count the line should begin with.
+TEST(Readin, CountLineWithoutItsCountSaysWhichCount) {
+    struct Case {
+        const char* what;
+        std::string nthet, nscan;
+        const char* where;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"NTHET beyond column 80", std::string(85, ' ') + "2", "2", "file PROF, line 3",
+         "Input/output error: the line should begin with the number of solar zenith angles (NTHET) within its first "
+         "80 characters, which hold no value\n"},
+        {"NSCAN not a number", "2", "two scan angles", "file PROF, line 5",
+         "Input/output error: the line should begin with the number of scan angles (NSCAN) within its first 80 "
+         "characters, but the read met bad integer 'two' (an integer takes only a sign and digits)\n"},
+    };
+    for (const Case& c : cases) {
+        Deck d;
+        d.nthet = c.nthet;
+        d.nscan = c.nscan;
+        const DeckResult r = read_deck(d.text());
+        EXPECT_EQ(2, r.status) << c.what;
+        EXPECT_NE(std::string::npos, r.err.find(c.where)) << c.what << ": " << r.err;
+        EXPECT_NE(std::string::npos, r.err.find(c.says)) << c.what << ": " << r.err;
+    }
+}
+
 // A deck written on Windows (CRLF line ends) reads as the same deck.
 TEST(Readin, WindowsLineEndsReadAsLineEnds) {
     const std::string plain = Deck{}.text();
