@@ -43,11 +43,11 @@ void chkpar(Io& io, int& value, int limit, std::string_view name);
 // hold asterisks in place of the angle.
 inline constexpr double max_sza = 180.0;
 inline constexpr double max_azimuth = 360.0;
-// DU: a million Dobson units, over three thousand times the Earth's column,
-// already puts the absorption depth of every ultraviolet wavelength beyond
-// any transmission a double can hold; far larger amounts overflow the
-// columns and optical depths themselves.
-inline constexpr double max_layer_ozone = 1.0e6;
+// DU: the most ozone a layer may hold, the largest amount the input
+// summary's F7.2 field prints (10000 DU would print as asterisks); thirty
+// times the Earth's whole column, and already beyond any transmission of the
+// ultraviolet.
+inline constexpr double max_layer_ozone = 9999.99;
 
 // Lowest surface pressure (atm) a deck may give: just below it the ground
 // would lie on the highest model level below the top, leaving fewer than

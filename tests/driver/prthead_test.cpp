@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/default_header.h"
+#include "driver/readin.h"
 #include "support/scratch.h"
 
 namespace veskal {
@@ -189,6 +190,14 @@ TEST(InputSummary, LinesAsTheirFormatTextsLayThemOut) {
     ASSERT_EQ(expected.size() + 1, lines.size());
     EXPECT_EQ(" albedos      0.00   0.10   0.20   0.30   0.40   0.50   0.60   0.70", lines[lines.size() - 2]);
     EXPECT_EQ(" albedos      0.80   0.90   1.00", lines.back());
+
+    // The largest layer ozone and temperature a deck may give still print
+    s.contrl.nalb = 2;
+    in.ozone(1) = max_layer_ozone;
+    in.temp(1) = 9999.99;
+    const std::vector<std::string> largest = summary_lines(s);
+    EXPECT_EQ(" ozone amt 9999.99   3.50   9.50  24.00  47.00  67.00  74.00  49.00  22.00  12.00  15.00", largest[16]);
+    EXPECT_EQ(" layer tmp 9999.99 266.00 251.00 237.00 227.00 222.00 218.00 217.00 217.00 236.00 270.00", largest[18]);
 }
 
 }  // namespace

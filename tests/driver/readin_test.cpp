@@ -460,7 +460,10 @@ TEST(Readin, ValuesTheRunCannotSurviveAreRejected) {
         {"negative layer ozone", [](Deck& d) { d.ozone = "-15 12 22 49 74 67 47 24 9.5 3.5 2.0"; }, 0,
          " readin. Ozone of layer 1 (counted from the ground) is -15. DU: every layer needs an ozone amount above 0."},
         {"layer ozone beyond a million DU", [](Deck& d) { d.ozone = "15 12 22 49 74 67 47 24 9.5 3.5 1.5e6"; }, 0,
-         " readin. Ozone of layer 11 (counted from the ground) is 1500000. DU: a layer holds at most 1000000. DU."},
+         " readin. Ozone of layer 11 (counted from the ground) is 1500000. DU: a layer holds at most 9999.99 DU."},
+        // The input summary prints layer ozone in F7.2: 10000 DU would be asterisks
+        {"layer ozone of 10000 DU", [](Deck& d) { d.ozone = "15 12 22 49 74 67 47 24 9.5 10000 2.0"; }, 0,
+         " readin. Ozone of layer 10 (counted from the ground) is 10000. DU: a layer holds at most 9999.99 DU."},
         {"layer too cold", [](Deck& d) { d.temp = "270 236 4.99 217 218 222 227 237 251 266 235"; }, 0,
          " readin. Temperature of layer 3 (counted from the ground) is 4.99 K: it must lie from 5. K up to 10000. K."},
         {"layer too hot", [](Deck& d) { d.temp = "270 236 217 217 218 222 227 237 251 266 1e4"; }, 0,
@@ -502,7 +505,7 @@ TEST(Readin, ValuesTheRunCannotSurviveAreRejected) {
         [](Deck& d) { d.theta = "-180 180"; },
         [](Deck& d) { d.azmth = "-360 360"; },
         [](Deck& d) { d.temp = "5 9999.99 5 5 5 5 5 5 5 5 5"; },
-        [](Deck& d) { d.ozone = "1e6 12 22 49 74 67 47 24 9.5 3.5 2.0"; },
+        [](Deck& d) { d.ozone = "9999.99 12 22 49 74 67 47 24 9.5 3.5 2.0"; },
         [](Deck& d) { d.layers = "3\n1.0 0.5 0.4999"; d.ozone = "100 100 100"; d.temp = "250 250 250"; },
     };
     for (auto change : accepted) {
