@@ -15,7 +15,13 @@ constexpr double start_small = 1e-8;
 constexpr double restart_small = 1e-7;
 // Relative change of a that ends the iteration, held in single precision
 constexpr double tolerance = double(1e-5f);
-constexpr int max_updates = 20;
+// Newton's value starts up to some 30 times below the answer on a finely
+// sampled sonde and grows by about a third per update: 21 to 28 updates to
+// converge on sondes with levels every 0.1 to 0.25 km. 100 leaves room.
+constexpr int max_updates = 100;
+// atm-cm, the most ozone the fit may put above the profile: 1000 DU, more
+// than any total column ever observed. Beyond it the value is a runaway.
+constexpr double max_above = 1.0;
 
 // km per unit of ln p, the scale height that estimates a level's altitude
 // (z = -7 ln p), and the altitude above which a level joins the sonde-style fit
@@ -77,10 +83,16 @@ void csigpars(Io& io, std::span<const double> L, std::span<const double> x, int 
         }
         a_new = a - (N - (2.0 / sdd) * sad * s1d) / (M - (2.0 / sdd) * (s1d * s1d + sad * s2d));
         siginv = sad / sdd;
+        // A value that is no number, or more ozone than any atmosphere holds,
+        // ends the fit: on a sonde whose top levels reach below the ozone
+        // maximum the column grows slower than any power of p, and Newton's
+        // value grows by a third at every update without end.
+        if (!std::isfinite(a_new))
+            fit_failed(io, L, n, profile, "gives no positive ozone column above the profile.");
+        if (a_new > max_above)
+            fit_failed(io, L, n, profile, "gives more than 1 atm-cm (1000 DU) of ozone above the profile.");
         if (std::abs(1.0 - a / a_new) <= tolerance) break;
-        // Unconverged after the last update, the value is no estimate: on a
-        // sonde whose top levels reach below the ozone maximum it grows by a
-        // third at every update.
+        // Unconverged after the last update, the value is no estimate
         if (update == max_updates)
             fit_failed(io, L, n, profile, "has not converged after " + std::to_string(max_updates) + " updates.");
         if (a_new < 0.0) {

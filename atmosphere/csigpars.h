@@ -16,9 +16,9 @@ namespace veskal {
 // holds in the least-squares sense; a by Newton's method on the residual,
 // s = sum(ln((x + a)/a) (L - L1)) / sum((L - L1)^2) for that a.
 // Returns a in ozabove (atm-cm) and s in siginv. Reads at least the top four
-// levels. Stops the run (status 1), with a message naming the profile and
-// the levels fitted, when the fit does not converge in 20 updates or gives
-// no finite, positive a.
+// levels. Stops the run (status 1), with a message naming the profile, the
+// levels fitted and the reason, when the fit does not converge in 100
+// updates, gives no finite, positive a, or an a above 1 atm-cm.
 void csigpars(Io& io, std::span<const double> L, std::span<const double> x, int n, double& ozabove,
               double& siginv, std::string_view profile);
 

@@ -73,41 +73,59 @@ TEST(Csigpars, ZeroColumnBelowTheTopStartsFromSmallValue) {
     // No ozone between the top two levels: the three-level start value is
     // NaN, and the fit starts from 1e-8 atm-cm. Newton's value about doubles
     // per update from there: a column of 5e-8 atm-cm above the top is reached
-    // (the zero level pulls the fit 2 % off the law), one of 2e-3 atm-cm is
-    // not within 20 updates, and the run stops rather than return the value
-    // of the 20th.
-    Column near = law_column(5.0e-8, 1.3, 1e-4, 20);
-    near.x[1] = 0.0;
-    const Fit f = fit(near, 20);
-    ASSERT_EQ(-1, f.status) << f.out;
-    EXPECT_NEAR(5.0e-8, f.a, 0.03 * 5.0e-8);
-    EXPECT_NEAR(1.3, f.s, 0.03 * 1.3);
-
-    Column far = law_column(2.0e-3, 1.3, 1e-4, 20);
-    far.x[1] = 0.0;
-    const Fit g = fit(far, 20);
-    EXPECT_EQ(1, g.status) << g.a;
-    EXPECT_NE(std::string::npos, g.out.find("has not converged after 20 updates.")) << g.out;
+    // in 10 updates, one of 2e-3 atm-cm in 28. The zero level pulls the fit
+    // 2 % off the law.
+    for (double a : {5.0e-8, 2.0e-3}) {
+        Column c = law_column(a, 1.3, 1e-4, 20);
+        c.x[1] = 0.0;
+        const Fit f = fit(c, 20);
+        ASSERT_EQ(-1, f.status) << a << "\n" << f.out;
+        EXPECT_NEAR(a, f.a, 0.03 * a);
+        EXPECT_NEAR(1.3, f.s, 0.03 * 1.3) << a;
+    }
 }
 
-TEST(Csigpars, FitReachingBelowTheOzoneMaximumStops) {
-    // Levels every kilometre from 31 km down to 12 km (z = -7 ln p), ozone
-    // density peaked at 22 km: below the maximum the column grows slower than
-    // any power of p, and the Newton value runs away.
+// Levels every kilometre from 31 km down to 12 km (z = -7 ln p), ozone
+// density peaked at 22 km: below the maximum the column grows slower than any
+// power of p, and the Newton value runs away, a third larger at each update.
+Column below_the_maximum(double scale) {
     Column c;
     double x = 0.0;
     for (int j = 0; j < 20; ++j) {
         const double z = 31.0 - j;
         c.L.push_back(-z / 7.0);
-        if (j > 0) x += 0.02 * std::exp(-std::pow((z + 0.5 - 22.0) / 5.0, 2));
+        if (j > 0) x += scale * 0.02 * std::exp(-std::pow((z + 0.5 - 22.0) / 5.0, 2));
         c.x.push_back(x);
     }
-    const Fit f = fit(c, 20);
-    EXPECT_EQ(1, f.status) << "a = " << f.a;
-    EXPECT_NE(std::string::npos, f.out.find("csigpars. The C-sigma fit to the top 20 levels of the user profile "
-                                            "sonde.prf (from"))
-        << f.out;
-    EXPECT_NE(std::string::npos, f.out.find("will stop now")) << f.out;
+    return c;
+}
+
+// A fit without a sound value stops, saying why: the runaway passes 1 atm-cm
+// at its 18th update; the same column a million million times thinner (the
+// fit scales with the column) runs away as fast but is still below 1 atm-cm
+// after 100; a negative column gives no number.
+TEST(Csigpars, FitWithoutASoundValueStopsSayingWhy) {
+    Column negative = law_column(2.0e-3, 1.3, 1e-4, 20);
+    negative.x[1] = -1.0e-4;
+    struct Case {
+        const char* what;
+        Column c;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"runaway", below_the_maximum(1.0), "gives more than 1 atm-cm (1000 DU) of ozone above the profile."},
+        {"slow runaway", below_the_maximum(1e-12), "has not converged after 100 updates."},
+        {"negative column", negative, "gives no positive ozone column above the profile."},
+    };
+    for (const Case& c : cases) {
+        const Fit f = fit(c.c, 20);
+        EXPECT_EQ(1, f.status) << c.what << ": a = " << f.a;
+        EXPECT_NE(std::string::npos, f.out.find("csigpars. The C-sigma fit to the top 20 levels of the user profile "
+                                                "sonde.prf (from"))
+            << c.what << "\n" << f.out;
+        EXPECT_NE(std::string::npos, f.out.find(std::string("atm) ") + c.why + "\n")) << c.what << "\n" << f.out;
+        EXPECT_NE(std::string::npos, f.out.find("will stop now")) << c.what << "\n" << f.out;
+    }
 }
 
 struct Sonde {

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "atmosphere/hydrostatic.h"
 #include "atmosphere/layers.h"
 #include "atmosphere/relayr.h"
+#include "numerics/spline.h"
 #include "support/scratch.h"
 #include "tools/user_profile.h"
 
@@ -54,14 +56,26 @@ Rows standard_rows(const std::vector<double>& p) {
     return tools::profile_rows(io, std_atm->atm_101, p);
 }
 
-// A balloon sonde: the standard atmosphere every kilometre from the ground
-// to ztop km (the pressures of its one-kilometre grid), temperatures moved by
-// dt kelvin and the altitudes worked out again from the ground by the
-// hydrostatic relation with the moved temperatures.
-Rows sonde(int ztop, double dt) {
+// A balloon sonde: the standard atmosphere every `step` km from the ground
+// to ztop km (the pressures of its one-kilometre grid, interpolated in ln p
+// between its kilometres), temperatures moved by dt kelvin and the altitudes
+// worked out again from the ground by the hydrostatic relation with the
+// moved temperatures.
+Rows sonde(double ztop, double dt, double step = 1.0) {
     const auto std_atm = standard_atmosphere();
+    const Atm101& s = std_atm->atm_101;
+    FArray1<double, nlev82> lnp{}, d2{};
+    for (int k = 1; k <= nlev82; ++k) lnp(k) = std::log(s.pshold(k));
+    std::ostringstream out, err;
+    Io io(out, err);
+    int code = 0;
+    spline(io, s.hhold.all(), lnp.all(), nlev82, natural_end, natural_end, d2.all(), code);
     std::vector<double> p;
-    for (int k = 0; k <= ztop; ++k) p.push_back(std_atm->atm_101.pshold(k + 1));
+    for (int k = 0; k * step <= ztop + 1e-9; ++k) {
+        double L;
+        splint(io, s.hhold.all(), lnp.all(), d2.all(), nlev82, k * step, L, code);
+        p.push_back(std::exp(L));
+    }
     Rows rows = standard_rows(p);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         rows[k].t_c += dt;
@@ -245,19 +259,35 @@ TEST(UserRelayr, SondeJoinsTheStandardAtmosphereAboveItsTop) {
     }
 }
 
-TEST(UserRelayr, CsigmaStyleOnASondeGivesPhysicalOzoneAboveOrStops) {
-    for (int ztop : {30, 31, 32, 33, 34, 35}) {
-        const UserRun u = build(tools::profile_text("sonde", 0.325, sonde(ztop, 0.0)), csigma);
-        if (u.status == -1) {
-            // Far less than the deck's whole column lies above 30 km
+// Balloon sondes of the standard atmosphere, up to the 300 rows a file may
+// hold, ending at 30 to 35 km: the sonde style fits the levels at the top and
+// gives the file's total, with a part of it above the sonde.
+TEST(UserRelayr, SondeStyleTakesBalloonSondesToTheTotal) {
+    for (double ztop : {30.0, 33.0, 35.0}) {
+        for (double step : {ztop / (muser - 1), 0.25, 0.5, 1.0}) {
+            const Rows rows = sonde(ztop, 0.0, step);
+            const std::string what = std::to_string(rows.size()) + " rows to " + std::to_string(ztop) + " km";
+            ASSERT_LE(rows.size(), std::size_t(muser)) << what;
+            const UserRun u = build(tools::profile_text("sonde", 0.325, rows), sonde_style);
+            ASSERT_EQ(-1, u.status) << what << "\n" << u.out;
+            EXPECT_NEAR(0.325, u.xpnot, 1e-12) << what;
             const double above = u.r->userprof.cumo3(1);
-            EXPECT_TRUE(above > 0.0 && above < 0.05) << ztop << " km: " << above;
-        } else {
-            EXPECT_EQ(1, u.status) << ztop;
-            EXPECT_NE(std::string::npos, u.out.find("csigpars. The C-sigma fit to the top 20 levels of the user "
-                                                    "profile user.prf"))
-                << ztop << " km\n" << u.out;
+            EXPECT_TRUE(above > 0.0 && above < 0.5 * 0.325) << what << ": " << above;
         }
+    }
+}
+
+// The C-sigma style fits the top 20 levels: on a sonde with a level every
+// kilometre they reach below the ozone maximum, and the fit runs away.
+TEST(UserRelayr, CsigmaStyleStopsOnAKilometreSonde) {
+    for (double ztop : {30.0, 33.0, 35.0}) {
+        const UserRun u = build(tools::profile_text("sonde", 0.325, sonde(ztop, 0.0)), csigma);
+        EXPECT_EQ(1, u.status) << ztop;
+        EXPECT_NE(std::string::npos, u.out.find("csigpars. The C-sigma fit to the top 20 levels of the user "
+                                                "profile user.prf"))
+            << ztop << " km\n" << u.out;
+        EXPECT_NE(std::string::npos, u.out.find("gives more than 1 atm-cm (1000 DU) of ozone above the profile."))
+            << ztop << " km\n" << u.out;
     }
 }
 
