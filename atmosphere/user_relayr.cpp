@@ -31,9 +31,10 @@ constexpr int navg = 10;
 constexpr double scale_below = 7.0;
 // K/km, the steepest lapse rate carried below the profile: the dry adiabat
 constexpr double max_lapse = 9.8;
-// K/km, the exponents of the temperature laws below the profile and in the
-// transition above it, T = T0 (p/p0)^(g/C) for a lapse rate g: C about g0/R
-// of dry air, held in single precision, as is the transition's 33.0864.
+// K/km, C about g0/R of dry air, held in single precision: below the profile
+// in the temperature law T = T0 (p/p0)^(g/C) for a lapse rate g; in the
+// transition above it, as 33.0864, in the hydrostatic relation
+// dz = -T/C d(ln p).
 constexpr double c_below = double(34.16998291015625f);
 constexpr double c_transition = double(33.08641052246094f);
 // km, thickness of the transition into the standard atmosphere above the
@@ -317,13 +318,19 @@ void user_relayr(Io& io, Atm101& atm_101, Userprof& u, const Us76& us76, const C
             const double hp = delta / (Lt - Ls);
             io.print(6, "user_relayr. gamma hp ", gamma, hp);
 
-            // Through the transition T = Tt (pt/p)^(gamma/C) and the
-            // altitude that goes with it, z = zt + (T - Tt)/gamma
-            auto t_transition = [&](double L) {
-                return gamma == 0.0 ? Ts : Tt * std::pow(std::exp(Lt - L), gamma / c_transition);
-            };
-            auto z_transition = [&](double L, double t) {
-                return gamma == 0.0 ? zt + hp * (Lt - L) : zt + (t - Tt) / gamma;
+            // Through the transition T = Tt (pt/p)^k, k = ln(T*/Tt)/(Lt - L*),
+            // which meets T* at p* whatever the profile's temperature. (The
+            // lapse rate's exponent gamma/C would meet it only when the
+            // profile's top lies on the standard atmosphere's pressure-altitude
+            // relation: a profile 25 K colder would step 20 K at p*.)
+            // Altitudes hydrostatic with it, dz = -T/C d(ln p):
+            //   z = zt + (T - Tt)/(C k) = zt + Tt (exp(k (Lt - L)) - 1)/(C k),
+            // and zt + Tt (Lt - L)/C when k = 0.
+            const double k = std::log(Ts / Tt) / (Lt - Ls);
+            auto t_transition = [&](double L) { return Tt * std::exp(k * (Lt - L)); };
+            auto z_transition = [&](double L) {
+                return k == 0.0 ? zt + Tt * (Lt - L) / c_transition
+                                : zt + Tt * std::expm1(k * (Lt - L)) / (c_transition * k);
             };
             int zc = 0, tc = 4;
             spline(io, ls, zs, nkm, natural_end, natural_end, d2a.all(), zc);
@@ -333,7 +340,7 @@ void user_relayr(Io& io, Atm101& atm_101, Userprof& u, const Us76& us76, const C
             // that pressure: a profile warmer than the standard atmosphere
             // lies higher, and unshifted its top level would lie above the
             // lowest standard level over it.
-            const double zoff = z_transition(Ls, t_transition(Ls)) - spline_value(io, ls, zs, d2a.all(), nkm, Ls, zc);
+            const double zoff = z_transition(Ls) - spline_value(io, ls, zs, d2a.all(), nkm, Ls, zc);
             for (int i = 1; i <= itop - 1; ++i) {
                 const double L = a.p_101lg(i);
                 if (L < Ls) {
@@ -341,7 +348,7 @@ void user_relayr(Io& io, Atm101& atm_101, Userprof& u, const Us76& us76, const C
                     a.t_101(i) = spline_value(io, ls, ts, d2b.all(), nkm, L, tc);
                 } else {
                     a.t_101(i) = t_transition(L);
-                    a.z_101(i) = z_transition(L, a.t_101(i));
+                    a.z_101(i) = z_transition(L);
                 }
             }
         }

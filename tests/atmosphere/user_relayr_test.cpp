@@ -259,6 +259,51 @@ TEST(UserRelayr, SondeJoinsTheStandardAtmosphereAboveItsTop) {
     }
 }
 
+// Sondes to 33 km of profiles 25, 15 and 10 K colder and 10 and 15 K warmer
+// than the standard atmosphere (polar winter stratospheres are 20 to 40 K
+// colder): through the transition above the top the temperature runs
+// monotonically from the top's to the standard atmosphere's, with altitudes
+// that follow it hydrostatically, so no step between neighbouring levels
+// exceeds the largest within the profile.
+TEST(UserRelayr, TransitionJoinsAColdOrWarmProfileWithoutAStep) {
+    // K/km, the transition's hydrostatic constant (single precision)
+    const double c_transition = double(33.08641052246094f);
+    for (double dt : {-25.0, -15.0, -10.0, 10.0, 15.0}) {
+        const std::string what = std::to_string(dt) + " K";
+        const UserRun u = build(tools::profile_text("sonde", 0.325, sonde(33, dt)), sonde_style);
+        ASSERT_EQ(-1, u.status) << what << "\n" << u.out;
+        const Atm101& a = u.r->atm_101;
+        int itop = 1;
+        while (a.p_101(itop) < u.r->userprof.puser(1)) ++itop;
+        // The transition's top p*, as the run reports it
+        const std::string tag = "user_relayr. at top of transition p=";
+        const auto at = u.out.find(tag);
+        ASSERT_NE(std::string::npos, at) << what << "\n" << u.out;
+        const double ls = std::log(std::stod(u.out.substr(at + tag.size(), 15)));
+        double inside = 0.0;
+        for (int i = itop; i < nlev101; ++i) inside = std::max(inside, std::abs(a.t_101(i) - a.t_101(i + 1)));
+        const double tt = a.t_101(itop);
+        int itrans = itop;
+        while (a.p_101lg(itrans - 1) >= ls) --itrans;
+        const double ts = a.t_101(itrans);
+        // The standard altitudes above join the transition's top: the step
+        // across it within 3 % of the mean of its neighbours' (no km jump)
+        const double dz_above = a.z_101(itrans - 2) - a.z_101(itrans - 1);
+        const double dz_below = a.z_101(itrans) - a.z_101(itrans + 1);
+        EXPECT_NEAR(0.5 * (dz_above + dz_below), a.z_101(itrans - 1) - a.z_101(itrans), 0.03 * dz_below) << what;
+        for (int i = 1; i < nlev101; ++i) {
+            EXPECT_LE(std::abs(a.t_101(i) - a.t_101(i + 1)), inside) << what << " level " << i;
+            EXPECT_GT(a.z_101(i), a.z_101(i + 1)) << what << " level " << i;
+            if (i < itrans || i >= itop) continue;
+            // Within the transition: from the top's temperature towards the
+            // standard one, and dz = T dln p / C with the layer's mean T
+            EXPECT_GE((a.t_101(i) - a.t_101(i + 1)) * (ts - tt), 0.0) << what << " level " << i;
+            const double dz = 0.5 * (a.t_101(i) + a.t_101(i + 1)) * (a.p_101lg(i + 1) - a.p_101lg(i)) / c_transition;
+            EXPECT_NEAR(dz, a.z_101(i) - a.z_101(i + 1), 1e-4) << what << " level " << i;
+        }
+    }
+}
+
 // Balloon sondes of the standard atmosphere, up to the 300 rows a file may
 // hold, ending at 30 to 35 km: the sonde style fits the levels at the top and
 // gives the file's total, with a part of it above the sonde.
