@@ -1,7 +1,10 @@
 #include "atmosphere/rdprof.h"
 
+#include <cmath>
 #include <string>
 
+#include "atmosphere/hydrostatic.h"
+#include "atmosphere/relayr.h"
 #include "numerics/arrays.h"
 #include "parameter.h"
 
@@ -28,6 +31,17 @@ constexpr double loschmidt_per_km = double(2.68684e20f);
 // mPa K per atm-cm/km: an ozone partial pressure e (mPa) at temperature T
 // is the number density e/(k T), that is e / T / 3.709494 atm-cm/km.
 constexpr double mpa_kelvin_per_atmcm_km = 3.709494;
+
+// hPa, the highest pressure of a row: above the highest sea-level pressure
+// ever recorded (1083.8 hPa)
+constexpr double max_pressure_hpa = 1100.0;
+// atm-cm/km, the densest ozone of a row after its conversion: 1000 DU/km or
+// 2.69e14 cm^-3, some 40 times the densest ozone layer ever measured
+constexpr double max_ozone_density = 1.0;
+// A layer whose altitude step differs from its hydrostatic thickness by more
+// than this factor holds a damaged row; real soundings lie within a few per
+// cent.
+constexpr int max_thickness_ratio = 2;
 
 // Fewest levels a profile needs: the fit of the ozone above the profile
 // starts from its top four levels.
@@ -96,12 +110,11 @@ void rdprof(Io& io, const Cfilenames& cfilenames, std::span<double> p, std::span
     // with the file and the row named, rather than giving NaNs or an ozone
     // column that is silently wrong. Rows are counted in the file's order,
     // the surface row first.
-    auto refuse = [&](int row, std::string_view what) {
-        std::string line = "rdprof. The user profile " + name;
-        if (row > 0) line += ", row " + std::to_string(row) + " (rows counted from the surface)";
-        line += ": ";
-        line += what;
-        io.print(6, line);
+    auto refuse = [&](int row, const auto&... what) {
+        std::string head = "rdprof. The user profile " + name;
+        if (row > 0) head += ", row " + std::to_string(row) + " (rows counted from the surface)";
+        head += ": ";
+        io.print(6, head, what...);
         io.print(6, "rdprof. will stop now ");
         stop(io, 1);
     };
@@ -109,33 +122,54 @@ void rdprof(Io& io, const Cfilenames& cfilenames, std::span<double> p, std::span
         refuse(0, "it has " + std::to_string(nuser) + " complete rows; at least " + std::to_string(min_rows) +
                       " are needed.");
     }
-    if (toto3 < 0.0) refuse(0, "the total ozone on its second line is negative.");
+    if (!(toto3 >= 0.0 && toto3 <= max_total_ozone))
+        refuse(0, "the total ozone on its second line is", toto3, "atm-cm; it must lie from 0 to", max_total_ozone,
+               "atm-cm.");
+
+    // Row by row from the surface up: each value converted to K, atm-cm/km
+    // and atm and held within the atmosphere the program models, then each
+    // layer against the hydrostatic relation
+    for (int row = 1; row <= nuser; ++row) {
+        const std::size_t k = std::size_t(row - 1);
+        if (!(p[k] > 0.0 && p[k] <= max_pressure_hpa))
+            refuse(row, "the pressure is", p[k], "hPa; it must lie above 0 and at most", max_pressure_hpa, "hPa.");
+        if (!(z[k] >= min_profile_altitude && z[k] <= max_profile_altitude))
+            refuse(row, "the altitude is", z[k], "km; it must lie from", min_profile_altitude, "km to",
+                   max_profile_altitude, "km.");
+        const double t_celsius = t[k];
+        t[k] = t[k] + celsius_zero;
+        if (!(t[k] >= min_layer_temp && t[k] < max_layer_temp))
+            refuse(row, "the temperature is", t_celsius, "deg C; it must lie from", min_layer_temp, "K up to",
+                   max_layer_temp, "K.");
+        if (code == unit_du_per_km)
+            o3[k] = o3[k] * atmcm_per_du;
+        else if (code == unit_per_cm3)
+            o3[k] = o3[k] * cm3_per_m3 / loschmidt_per_km;
+        else
+            o3[k] = o3[k] / t[k] / mpa_kelvin_per_atmcm_km;
+        if (!(o3[k] >= 0.0 && o3[k] <= max_ozone_density))
+            refuse(row, "the ozone density is", o3[k], "atm-cm/km (converted from the file's unit); it must lie from 0 to",
+                   max_ozone_density, "atm-cm/km (1000 DU/km).");
+        p[k] = p[k] / hpa_per_atm;
+        if (row == 1) continue;
+
+        // Each row lies above the one before it in the file
+        if (!(p[k] < p[k - 1] && z[k] > z[k - 1]))
+            refuse(row, "pressure and altitude do not fall and rise strictly from the row before.");
+        // A layer as thick as its pressures and temperatures make it:
+        //   dz = -hypso (T1 + T2)/2 ln(p1/p2)
+        // The gravity factor (1 + z/r)^2, 4 % at 120 km, is left out of a
+        // test this coarse.
+        const double dz = z[k] - z[k - 1];
+        const double dz_hydrostatic = -hypso * ((t[k - 1] + t[k]) / 2.0) * std::log(p[k - 1] / p[k]);
+        if (!(dz >= dz_hydrostatic / max_thickness_ratio && dz <= max_thickness_ratio * dz_hydrostatic))
+            refuse(row, "the altitude step from the row before,", dz, "km, differs by more than a factor of",
+                   max_thickness_ratio, "from the hydrostatic thickness of the layer between them,", dz_hydrostatic,
+                   "km.");
+    }
 
     // Top first: level 1 is the file's last row
     for (std::span<double> column : {p, z, t, o3}) revrarr(column, nuser);
-
-    // To K, atm-cm/km and atm
-    for (std::size_t i = 0; i < std::size_t(nuser); ++i) {
-        t[i] = t[i] + celsius_zero;
-        if (code == unit_du_per_km)
-            o3[i] = o3[i] * atmcm_per_du;
-        else if (code == unit_per_cm3)
-            o3[i] = o3[i] * cm3_per_m3 / loschmidt_per_km;
-        else
-            o3[i] = o3[i] / t[i] / mpa_kelvin_per_atmcm_km;
-        p[i] = p[i] / hpa_per_atm;
-    }
-
-    for (int i = nuser; i >= 1; --i) {
-        const int row = nuser + 1 - i;
-        const std::size_t k = std::size_t(i - 1);
-        if (!(p[k] > 0.0)) refuse(row, "the pressure is 0 or less.");
-        if (!(t[k] > 0.0)) refuse(row, "the temperature is 0 K or less.");
-        if (!(o3[k] >= 0.0)) refuse(row, "the ozone value is negative.");
-        // Each row lies above the one before it in the file
-        if (i < nuser && !(p[k] < p[k + 1] && z[k] > z[k + 1]))
-            refuse(row, "pressure and altitude do not fall and rise strictly from the row before.");
-    }
 
     if (p[0] > 1.0) {
         io.print(6, "rdprof. The input user profile has a surface");

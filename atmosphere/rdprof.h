@@ -16,11 +16,15 @@ namespace veskal {
 //
 // Stops the run (status 1) after a message naming the file when the file is
 // missing, holds more rows than `capacity`, or holds a profile that the
-// atmosphere builder cannot use: fewer than 4 complete rows, a negative total
-// ozone, a negative ozone value, a pressure of 0 or less, a temperature of
-// 0 K or less (a missing-value marker such as -999 deg C), pressures and
-// altitudes that do not strictly rise and fall together from row to row, or
-// a top level above 1 atm.
+// atmosphere builder cannot use, naming the first bad row counted from the
+// surface: fewer than 4 complete rows; a total ozone outside [0, 1] atm-cm;
+// a pressure outside (0, 1100] hPa, an altitude outside [-1, 120] km, a
+// temperature outside [5, 10000) K or an ozone density outside [0, 1]
+// atm-cm/km (a missing-value marker such as -999 among them); pressures and
+// altitudes that do not strictly fall and rise together from row to row; a
+// layer whose altitude step differs by more than a factor of 2 from the
+// hydrostatic thickness of its pressures and temperatures; or a top level
+// above 1 atm.
 void rdprof(Io& io, const Cfilenames& cfilenames, std::span<double> p, std::span<double> z, std::span<double> t,
             std::span<double> o3, double& toto3, int capacity, int& nuser);
 

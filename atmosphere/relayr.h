@@ -30,6 +30,11 @@ inline constexpr double max_layer_temp = 10000.0;
 inline constexpr double min_profile_altitude = -1.0;
 inline constexpr double max_profile_altitude = 120.0;
 
+// atm-cm, the most ozone a column may hold, for the total of a user profile
+// and the ozone above its top alike: 1000 DU, more than any total column
+// ever observed.
+inline constexpr double max_total_ozone = 1.0;
+
 // Builds the 101-level atmosphere atm_101 for the surface pressure pnot (atm,
 // at most 1) and returns the ozone column above the surface, xpnot (atm-cm),
 // and, in atm_101, the surface altitude zpnot (km). prf_type 0 and 1 take the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -51,6 +53,10 @@ Read read_profile(const std::string& text, int capacity = muser) {
     return r;
 }
 
+// km, the scale height of air at 0 deg C (R T / (M g0) with T = 273.15 K):
+// rows at 0 deg C lie this times ln(1000 hPa / p) above the 1000 hPa row
+constexpr double scale_height_0c = 7.9955;
+
 // Four rows of a plain profile, surface first, with the given ozone values
 std::string rows_with_ozone(double o) {
     std::ostringstream s;
@@ -79,7 +85,8 @@ TEST(Rdprof, EachOzoneUnitConvertsToAtmCmPerKm) {
     for (const Case& c : cases) {
         std::ostringstream s;
         s << "title\n0.3\n" << c.heading << "\n";
-        for (double p : {1000.0, 500.0, 100.0, 10.0}) s << p << " " << 0.01 * (1000.0 - p) << " 0 " << c.value << "\n";
+        for (double p : {1000.0, 500.0, 100.0, 10.0})
+            s << p << " " << scale_height_0c * std::log(1000.0 / p) << " 0 " << c.value << "\n";
         const Read r = read_profile(s.str());
         ASSERT_EQ(-1, r.status) << c.heading << "\n" << r.out;
         EXPECT_EQ(" The units for OZ in the user.prf file is " + std::to_string(c.code) + "\n", r.out) << c.heading;
@@ -120,7 +127,10 @@ TEST(Rdprof, CapacityHoldsExactlyItsRowsAndNamesTheCountBeyond) {
     auto profile = [](int rows) {
         std::ostringstream s;
         s << "title\n0.3\nDU/km\n";
-        for (int k = 0; k < rows; ++k) s << 1000.0 - 3.0 * k << " " << 0.03 * k << " 0 1\n";
+        for (int k = 0; k < rows; ++k) {
+            const double p = 1000.0 - 3.0 * k;
+            s << p << " " << scale_height_0c * std::log(1000.0 / p) << " 0 1\n";
+        }
         return s.str();
     };
     const Read full = read_profile(profile(muser));
@@ -173,13 +183,13 @@ TEST(Rdprof, RefusesProfilesThatCannotBeUsed) {
         {"no rows", head, "rdprof. The user profile user.prf: it has 0 complete rows; at least 4 are needed."},
         {"three rows", head + "1000 0 15 1\n500 5.5 -20 1\n100 16 -56 1\n", "it has 3 complete rows"},
         {"negative total ozone", "title\n-0.3\nDU/km\n" + rows_with_ozone(1.0),
-         "user.prf: the total ozone on its second line is negative."},
+         "user.prf: the total ozone on its second line is -0.3 atm-cm; it must lie from 0 to 1. atm-cm."},
         {"negative ozone", head + "1000 0 15 1\n500 5.5 -20 1\n100 16 -56 -0.5\n10 31 -46 1\n",
-         "user.prf, row 3 (rows counted from the surface): the ozone value is negative."},
+         "user.prf, row 3 (rows counted from the surface): the ozone density is -0.0005"},
         {"zero pressure", head + "1000 0 15 1\n500 5.5 -20 1\n100 16 -56 1\n0 31 -46 1\n",
-         "row 4 (rows counted from the surface): the pressure is 0 or less."},
+         "row 4 (rows counted from the surface): the pressure is 0. hPa; it must lie above 0 and at most 1100. hPa."},
         {"missing temperature", head + "1000 0 15 1\n500 5.5 -999 1\n100 16 -56 1\n10 31 -46 1\n",
-         "row 2 (rows counted from the surface): the temperature is 0 K or less."},
+         "row 2 (rows counted from the surface): the temperature is -999. deg C; it must lie from 5. K up to 10000. K."},
         {"pressure rises upward", head + "1000 0 15 1\n500 5.5 -20 1\n600 16 -56 1\n10 31 -46 1\n",
          "row 3 (rows counted from the surface): pressure and altitude do not fall and rise strictly"},
         {"altitude repeats", head + "1000 0 15 1\n500 5.5 -20 1\n100 5.5 -56 1\n10 31 -46 1\n",
@@ -196,6 +206,118 @@ TEST(Rdprof, RefusesProfilesThatCannotBeUsed) {
     // A surface row alone above 1 atm passes
     const Read high_surface = read_profile(head + "1020 0 15 1\n500 5.5 -20 1\n100 16 -56 1\n10 31 -46 1\n");
     EXPECT_EQ(-1, high_surface.status) << high_surface.out;
+}
+
+// A damaged row, such as a missing-value marker or a value many orders of
+// magnitude off, is refused with the file and the row named, where it would
+// otherwise give a wrong ozone column or a run that meets NaN much later.
+// The base profile holds the four rows of rows_with_ozone, whose layers are
+// within 5 % of their hydrostatic thickness.
+TEST(Rdprof, RefusesValuesOutsideTheModelledAtmosphere) {
+    const std::string head = "title\n0.3\nDU/km\n";
+    const std::string r1 = "1000 0 15 1\n", r2 = "500 5.5 -20 1\n", r3 = "100 16 -56 1\n", r4 = "10 31 -46 1\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* says;  // after "rdprof. The user profile user.prf"
+    };
+    // The layer from 500 to 100 hPa at its mean 235.15 K: 0.029271 * 235.15 *
+    // ln 5 = 11.08 km; row 3 three times too high or too low above row 2
+    const Case cases[] = {
+        {"-999 as the surface altitude", head + "1000 -999 15 1\n" + r2 + r3 + r4,
+         ", row 1 (rows counted from the surface): the altitude is -999. km; it must lie from -1. km to 120. km."},
+        {"-999 as a middle altitude", head + r1 + r2 + "100 -999 -56 1\n" + r4,
+         ", row 3 (rows counted from the surface): the altitude is -999. km"},
+        {"an altitude above the model", head + r1 + r2 + r3 + "10 130 -46 1\n",
+         ", row 4 (rows counted from the surface): the altitude is 130. km"},
+        {"a layer 3 times too thick", head + r1 + r2 + "100 38.7 -56 1\n" + "10 55 -46 1\n",
+         ", row 3 (rows counted from the surface): the altitude step from the row before, 33.2"},
+        {"a layer 3 times too thin", head + r1 + r2 + "100 9.2 -56 1\n" + r4,
+         ", row 3 (rows counted from the surface): the altitude step from the row before, 3.6"},
+        {"a temperature of 1e300 deg C", head + r1 + "500 5.5 1e300 1\n" + r3 + r4,
+         ", row 2 (rows counted from the surface): the temperature is 1.E+300 deg C; it must lie from 5. K up to "
+         "10000. K."},
+        {"a temperature of 10000 K", head + r1 + r2 + "100 16 9726.85 1\n" + r4,
+         ", row 3 (rows counted from the surface): the temperature is 9726.85 deg C"},
+        {"1e6 DU/km", head + r1 + "500 5.5 -20 1e6\n" + r3 + r4,
+         ", row 2 (rows counted from the surface): the ozone density is 1000.0000474974513 atm-cm/km (converted from "
+         "the file's unit); it must lie from 0 to 1. atm-cm/km (1000 DU/km)."},
+        {"1e6 mPa", "title\n0.3\nmPa\n" + r1 + "500 5.5 -20 1e6\n" + r3 + r4,
+         ", row 2 (rows counted from the surface): the ozone density is 1064."},
+        // 1e6 molecules per cm^3 is a real, tiny density: 1e18 is some 1e5
+        // times the densest ozone ever measured
+        {"1e18 cm-3", "title\n0.3\ncm-3\n" + r1 + "500 5.5 -20 1e18\n" + r3 + r4,
+         ", row 2 (rows counted from the surface): the ozone density is 3721.8"},
+        {"a density infinite once converted", "title\n0.3\ncm-3\n" + r1 + r2 + r3 + "10 31 -46 1e305\n",
+         ", row 4 (rows counted from the surface): the ozone density is +Inf atm-cm/km"},
+        {"a surface pressure of 1e300 hPa", head + "1e300 0 15 1\n" + r2 + r3 + r4,
+         ", row 1 (rows counted from the surface): the pressure is 1.E+300 hPa; it must lie above 0 and at most 1100. "
+         "hPa."},
+        {"a pressure of 1e300 hPa above", head + r1 + r2 + r3 + "1e300 31 -46 1\n",
+         ", row 4 (rows counted from the surface): the pressure is 1.E+300 hPa"},
+        {"a total of 1e300", "title\n1e300\nDU/km\n" + r1 + r2 + r3 + r4,
+         ": the total ozone on its second line is 1.E+300 atm-cm; it must lie from 0 to 1. atm-cm."},
+        {"a total of 1.001 atm-cm", "title\n1.001\nDU/km\n" + r1 + r2 + r3 + r4,
+         ": the total ozone on its second line is 1.001 atm-cm"},
+    };
+    for (const Case& c : cases) {
+        const Read r = read_profile(c.text);
+        EXPECT_EQ(1, r.status) << c.what << "\n" << r.out;
+        EXPECT_NE(std::string::npos, r.out.find(" rdprof. The user profile user.prf" + std::string(c.says)))
+            << c.what << "\n" << r.out;
+        EXPECT_NE(std::string::npos, r.out.find("\n rdprof. will stop now \n")) << c.what;
+    }
+    // NaN or Inf written in the file is no number: an unreadable value,
+    // named by its file and line (status 2)
+    for (const char* bad : {"nan", "inf"}) {
+        const Read r = read_profile(head + r1 + "500 5.5 " + bad + " 1\n" + r3 + r4);
+        EXPECT_EQ(2, r.status) << bad;
+        EXPECT_NE(std::string::npos, r.err.find("file user.prf, line 5\n")) << bad << "\n" << r.err;
+    }
+}
+
+// Real soundings pass the hydrostatic test with a wide margin: the example
+// profile (the deck's atmosphere on its 101 levels, gravity falling off with
+// height) and a balloon sonde reporting every 100 m, rounded as sondes report
+// (0.01 hPa, 1 m, 0.1 deg C, 0.01 mPa), where a layer near its top holds a
+// pressure step of 0.17 hPa.
+TEST(Rdprof, RealSoundingsPassTheHydrostaticTest) {
+    const Read example = read_profile(test::slurp(std::string(VESKAL_EXAMPLES) + "/user.prf"));
+    EXPECT_EQ(-1, example.status) << example.out;
+    EXPECT_EQ(101, example.nuser);
+
+    // km/K, R/(M g0) of dry air (CODATA gas constant, M = 28.9644 g/mol,
+    // g0 = 9.80665 m/s^2), and the Earth's mean radius
+    const double hydrostatic = 8.314462618 / (28.9644 * 9.80665);
+    const double radius = 6371.0;
+    // deg C: a surface inversion of 10 K/km up to 0.5 km, 6.5 K/km cooling
+    // to the tropopause at 11 km, isothermal to 20 km, 1 K/km warming above
+    auto temperature = [](double z) {
+        if (z < 0.5) return 5.0 + 10.0 * z;
+        if (z < 11.0) return 10.0 - 6.5 * (z - 0.5);
+        if (z < 20.0) return -58.25;
+        return -58.25 + (z - 20.0);
+    };
+    std::string text = "sonde every 100 m\n0.3\np (hPa) z (km) T (C) ozone (mPa)\n";
+    double lnp = std::log(1005.0);
+    const int substeps = 20;
+    for (int k = 0; k < muser; ++k) {
+        const double z = 0.1 * k;
+        const double ozone = 2.0 + 13.0 * std::exp(-std::pow((z - 24.0) / 6.0, 2));
+        char row[120];
+        std::snprintf(row, sizeof row, "%.2f %.3f %.1f %.2f\n", std::exp(lnp), z, temperature(z), ozone);
+        text += row;
+        // d(ln p)/dz = -1 / (R/(M g0) T (1 + z/r)^2), midpoint rule over the next 100 m
+        for (int j = 0; j < substeps; ++j) {
+            const double zm = z + 0.1 * (j + 0.5) / substeps;
+            const double g = 1.0 + zm / radius;
+            lnp -= (0.1 / substeps) / (hydrostatic * (temperature(zm) + 273.15) * g * g);
+        }
+    }
+    const Read sonde = read_profile(text);
+    EXPECT_EQ(-1, sonde.status) << sonde.out;
+    EXPECT_EQ(muser, sonde.nuser);
+    EXPECT_NEAR(29.9, sonde.z[0], 1e-12);
 }
 
 // The end of the file inside a row ends the run (status 2) with the file and
