@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "atmosphere/cmp_gc.h"
@@ -57,6 +58,20 @@ double spline_value(Io& io, std::span<const double> x, std::span<const double> y
 
 void xwrite_atm_user(Io& io, const Userprof& u, int lun) {
     const int n = u.nuser;
+    const ColumnUser* const columns[] = {&u.puser, &u.puserlg, &u.cumo3, &u.cumo3lg, &u.tuser, &u.zuser, &u.o3user};
+    const char* const names[] = {"pressure", "ln pressure", "ozone column", "ln ozone column",
+                                 "temperature", "altitude", "ozone density"};
+    // A value that is not a number never reaches the table. Of a profile the
+    // reader passes, a total ozone so small (near 1e-320 atm-cm) that the
+    // sonde-style scaling leaves no column gives ln 0 = -Inf.
+    for (int i = 1; i <= n; ++i) {
+        for (std::size_t c = 0; c < std::size(columns); ++c) {
+            if (std::isfinite((*columns[c])(i))) continue;
+            io.print(6, "xwrite_atm_user. The " + std::string(names[c]) + " of level", i, "of the user profile is",
+                     (*columns[c])(i), "and is not written to atm_user.out: the run stops.");
+            stop(io, 1);
+        }
+    }
     io.open(lun, "atm_user.out");
     io.write(lun,
              "('VESKAL user atmosphere model'//                            t5,'pressure-related',t24,'ozone-related',"
@@ -66,8 +81,7 @@ void xwrite_atm_user(Io& io, const Userprof& u, int lun) {
     RecordItems items;
     for (int i = 1; i <= n; ++i) {
         items.add(level_number(i));
-        for (const auto* c : {&u.puser, &u.puserlg, &u.cumo3, &u.cumo3lg, &u.tuser, &u.zuser, &u.o3user})
-            items.add((*c)(i));
+        for (const ColumnUser* c : columns) items.add((*c)(i));
     }
     items.write(io, lun, "((i3,1x,7(1x,1pe10.3)/))");
     io.close(lun);

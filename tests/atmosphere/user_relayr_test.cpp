@@ -475,6 +475,22 @@ TEST(XwriteAtmUser, TableLaidOutRowByRow) {
     EXPECT_GT(p.cumo3(1), 0.0);
 }
 
+// A total ozone so small that the sonde-style scaling of the column
+// underflows to 0 leaves ln 0 = -Inf for the table: the run stops, naming
+// the value, before atm_user.out is written.
+TEST(XwriteAtmUser, ValueThatIsNotANumberIsNeverWritten) {
+    std::string text = tools::profile_text("sonde", 0.325, sonde(33, 0.0));
+    const std::size_t line2 = text.find('\n') + 1;
+    text.replace(line2, text.find('\n', line2) - line2, "5e-324");
+    const UserRun u = build(text, sonde_style);
+    EXPECT_EQ(1, u.status) << u.out;
+    EXPECT_NE(std::string::npos,
+              u.out.find("\n xwrite_atm_user. The ln ozone column of level 1 of the user profile is -Inf and is not "
+                         "written to atm_user.out: the run stops.\n"))
+        << u.out;
+    EXPECT_EQ("", u.table);
+}
+
 // A profile at the full capacity of the user records, more levels than the
 // model grid has: every row carries its own level number.
 TEST(XwriteAtmUser, FullCapacityProfileNumbersEveryRow) {
