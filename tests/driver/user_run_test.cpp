@@ -129,5 +129,61 @@ TEST(UserRun, AtmUserTableNeverReplacesAnInput) {
     }
 }
 
+// A damaged or missing user profile ends the run with status 1 after a
+// message naming the file (and the row), before the user atmosphere table is
+// written, and no file of the run receives NaN or Inf. Before it was read with
+// its bounds, a -999 surface altitude ran to the end with the ozone column ten
+// times too large, and a temperature of 1e300 deg C met NaN in the solver
+// after atm_user.out was written.
+TEST(UserRun, DamagedOrMissingProfileStopsBeforeTheTable) {
+    struct Case {
+        const char* what;
+        const char* total;  // line 2 of examples/user.prf replaced, or null
+        int row;            // row of examples/user.prf (counted from the surface) changed, 0 for none
+        int column;         // its value changed: 0 pressure, 1 altitude, 2 temperature, 3 ozone
+        const char* value;  // the value written there
+        const char* env;
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"-999 as the surface altitude", nullptr, 1, 1, "-999", "lusercsigma = T\n", "-u user.prf",
+         " rdprof. The user profile user.prf, row 1 (rows counted from the surface): the altitude is -999. km"},
+        {"a temperature of 1e300 deg C", nullptr, 7, 2, "1e300", "lusercsigma = T\n", "-u user.prf",
+         " rdprof. The user profile user.prf, row 7 (rows counted from the surface): the temperature is 1.E+300"},
+        {"a total ozone that the sonde style scales to nothing", "5e-324", 0, 0, nullptr, "lusersondestyle = T\n",
+         "-u user.prf", " xwrite_atm_user. The ln ozone column of level 1 of the user profile is -Inf"},
+        {"a missing user profile", nullptr, 0, 0, nullptr, "lusercsigma = T\n", "-u absent.prf",
+         " rdprof. WARNING*******\n rdprof. the file absent.prf"},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        copy_example("PROF");
+        copy_example("coe.dat");
+        std::vector<std::string> lines = test::file_lines(examples + "/user.prf");
+        if (c.total) lines[1] = c.total;
+        if (c.row > 0) {
+            std::istringstream in(lines[std::size_t(2 + c.row)]);
+            std::vector<std::string> v(4);
+            for (auto& x : v) in >> x;
+            v[std::size_t(c.column)] = c.value;
+            lines[std::size_t(2 + c.row)] = v[0] + " " + v[1] + " " + v[2] + " " + v[3];
+        }
+        std::string text;
+        for (const auto& l : lines) text += l + "\n";
+        test::spit("user.prf", text);
+        test::spit("ENV", c.env);
+        std::string out;
+        EXPECT_EQ(1, test::run_program(c.args, &out)) << c.what << "\n" << out;
+        EXPECT_NE(std::string::npos, out.find(c.says)) << c.what << "\n" << out;
+        EXPECT_FALSE(std::filesystem::exists("atm_user.out")) << c.what;
+        for (const auto& e : std::filesystem::directory_iterator(".")) {
+            const std::string body = test::slurp(e.path());
+            EXPECT_EQ(std::string::npos, body.find("NaN")) << c.what << ": " << e.path();
+            EXPECT_EQ(std::string::npos, body.find("Inf")) << c.what << ": " << e.path();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veskal
