@@ -148,8 +148,9 @@ void rdprof(Io& io, const Cfilenames& cfilenames, std::span<double> p, std::span
         else
             o3[k] = o3[k] / t[k] / mpa_kelvin_per_atmcm_km;
         if (!(o3[k] >= 0.0 && o3[k] <= max_ozone_density))
-            refuse(row, "the ozone density is", o3[k], "atm-cm/km (converted from the file's unit); it must lie from 0 to",
-                   max_ozone_density, "atm-cm/km (1000 DU/km).");
+            refuse(row, "the ozone density is", o3[k],
+                   "atm-cm/km (converted from the file's unit); it must lie from 0 to", max_ozone_density,
+                   "atm-cm/km (1000 DU/km).");
         p[k] = p[k] / hpa_per_atm;
         if (row == 1) continue;
 

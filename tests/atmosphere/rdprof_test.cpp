@@ -189,7 +189,8 @@ TEST(Rdprof, RefusesProfilesThatCannotBeUsed) {
         {"zero pressure", head + "1000 0 15 1\n500 5.5 -20 1\n100 16 -56 1\n0 31 -46 1\n",
          "row 4 (rows counted from the surface): the pressure is 0. hPa; it must lie above 0 and at most 1100. hPa."},
         {"missing temperature", head + "1000 0 15 1\n500 5.5 -999 1\n100 16 -56 1\n10 31 -46 1\n",
-         "row 2 (rows counted from the surface): the temperature is -999. deg C; it must lie from 5. K up to 10000. K."},
+         "row 2 (rows counted from the surface): the temperature is -999. deg C; it must lie from 5. K up to "
+         "10000. K."},
         {"pressure rises upward", head + "1000 0 15 1\n500 5.5 -20 1\n600 16 -56 1\n10 31 -46 1\n",
          "row 3 (rows counted from the surface): pressure and altitude do not fall and rise strictly"},
         {"altitude repeats", head + "1000 0 15 1\n500 5.5 -20 1\n100 5.5 -56 1\n10 31 -46 1\n",
