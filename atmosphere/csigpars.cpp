@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "atmosphere/relayr.h"
 
 namespace veskal {
 
@@ -19,9 +20,6 @@ constexpr double tolerance = double(1e-5f);
 // sampled sonde and grows by about a third per update: 21 to 28 updates to
 // converge on sondes with levels every 0.1 to 0.25 km. 100 leaves room.
 constexpr int max_updates = 100;
-// atm-cm, the most ozone the fit may put above the profile: 1000 DU, more
-// than any total column ever observed. Beyond it the value is a runaway.
-constexpr double max_above = 1.0;
 
 // km per unit of ln p, the scale height that estimates a level's altitude
 // (z = -7 ln p), and the altitude above which a level joins the sonde-style fit
@@ -89,7 +87,8 @@ void csigpars(Io& io, std::span<const double> L, std::span<const double> x, int 
         // value grows by a third at every update without end.
         if (!std::isfinite(a_new))
             fit_failed(io, L, n, profile, "gives no positive ozone column above the profile.");
-        if (a_new > max_above)
+        // More ozone than any column ever observed is a runaway
+        if (a_new > max_total_ozone)
             fit_failed(io, L, n, profile, "gives more than 1 atm-cm (1000 DU) of ozone above the profile.");
         if (std::abs(1.0 - a / a_new) <= tolerance) break;
         // Unconverged after the last update, the value is no estimate
