@@ -1,6 +1,7 @@
 #include "atmosphere/getgascoe.h"
 
 #include <array>
+#include <cmath>
 #include <span>
 #include <string>
 
@@ -9,6 +10,32 @@
 namespace veskal {
 
 namespace {
+
+// A record whose coefficients no cross-section can have ends the run, naming
+// the line (the record's last when it spans several). c0, the cross-section
+// at 273 K, is never negative: negative absorption would make the air emit.
+// c1 and c2 may have either sign, as the temperature dependence of real
+// cross-sections has; whether c0 + c1 dT + c2 dT^2 stays positive is told at
+// each level's temperature when the depths are formed.
+void check_coefficients(Io& io, std::string_view name, int gas, int line, int ncoef, const std::array<double, 3>& c) {
+    constexpr const char* label[] = {"c0 =", "c1 =", "c2 ="};
+    constexpr const char* unit[] = {"cm^2", "cm^2/K", "cm^2/K^2"};
+    for (std::size_t j = 0; j < std::size_t(ncoef); ++j) {
+        const bool fits = j == 0 ? c[0] >= 0.0 && c[0] <= max_gas_coefficient
+                                 : std::abs(c[j]) <= max_gas_coefficient;
+        if (fits) continue;
+        io.print(6, "getgascoe. Line", line, "of the coefficient file ", name, " of gas", gas, "holds ", label[j], c[j],
+                 unit[j], j == 0 ? ": a cross-section lies from 0 to" : ": a temperature coefficient lies within +-",
+                 max_gas_coefficient, unit[j]);
+        // c1 and c2 exist only under the heading; a file of two numbers per
+        // record read under it takes every other wavelength as c1
+        if (j > 0)
+            io.print(6, "getgascoe. Its first line holds QUADRATIC COEFFICIENTS: each record is the wavelength, c0, "
+                        "c1 and c2.");
+        io.print(6, "getgascoe. will stop now.");
+        stop(io, 1);
+    }
+}
 
 // Reads the coefficient file of gas g into gastab. Its form is told by the
 // first line alone.
@@ -39,6 +66,7 @@ void read_gas_table(Io& io, const Cgas2& cgas2, Gastab& gastab, int g, int lun) 
                                         : io.read_h(lun, handles_eof_at_start, w, c[0]);
         if (r == ReadResult::eof) break;
         ++m;
+        check_coefficients(io, name, gas, int(io.line(lun)), ncoef, c);
         // The working table holds ngasrec records: a longer file would lose
         // its end of the spectrum without a word
         if (m > ngasrec) {

@@ -6,6 +6,13 @@
 
 namespace veskal {
 
+// Largest size (cm^2, cm^2/K, cm^2/K^2) a coefficient of a gas coefficient
+// file may have: the strongest molecular absorption cross-sections are near
+// 1e-16 cm^2 (the collision pair's, in cm^5, are far smaller). A larger value
+// is no cross-section: a misread file, such as records of two numbers under a
+// QUADRATIC COEFFICIENTS heading, whose wavelengths are then read as c1.
+inline constexpr double max_gas_coefficient = 1e-10;
+
 // Absorption coefficients of the further gases 2..ngas at `wavelength`
 // (Angstrom): c0, c1, c2 of each gas into gascoe of cgas2, interpolated
 // linearly in wavelength between the two records of the gas's coefficient
@@ -23,8 +30,10 @@ namespace veskal {
 // from the stream pool by the caller), closed, and kept in `gastab`; later
 // wavelengths interpolate in the kept table. A file with fewer than 2 records,
 // more than 20388, or wavelengths that do not strictly increase stops the run
-// (status 1) with a message naming the file and the record. A missing file or
-// an unreadable record ends the run as any failed read does (status 2).
+// (status 1) with a message naming the file and the record; so does a c0 below
+// 0, or any coefficient larger in size than max_gas_coefficient, naming the
+// file and the line. A missing file or an unreadable record ends the run as
+// any failed read does (status 2).
 void getgascoe(Io& io, Cgas2& cgas2, Gastab& gastab, const Consts& consts, double wavelength, int lun);
 
 }  // namespace veskal

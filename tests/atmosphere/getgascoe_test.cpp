@@ -14,6 +14,8 @@
 namespace veskal {
 namespace {
 
+namespace fs = std::filesystem;
+
 // A straight line between two records: a few units in the last place
 constexpr double rounding = 1e-15;
 
@@ -182,6 +184,69 @@ TEST(Getgascoe, RefusesATableItCannotInterpolate) {
             EXPECT_EQ(c.message + "\n", g.out.str()) << c.what;
         }
     }
+}
+
+// A coefficient no cross-section can have ends the run with the file and the
+// line named: c0 below 0 (negative absorption) or above 1e-10 cm^2 (the
+// strongest molecular cross-sections are near 1e-16), c1 or c2 beyond
+// +-1e-10. Negative temperature coefficients are physical and pass. Records
+// of two numbers under a QUADRATIC COEFFICIENTS heading (here the example's
+// own file) are read four numbers at a time and put the second wavelength in
+// c1: refused at the line that holds it.
+TEST(Getgascoe, RefusesACoefficientNoCrossSectionHas) {
+    const std::string quadratic = "QUADRATIC COEFFICIENTS\nwl c0 c1 c2\n";
+    const std::string stop_now = " getgascoe. will stop now.";
+    const std::string four_numbers =
+        " getgascoe. Its first line holds QUADRATIC COEFFICIENTS: each record is the wavelength, c0, c1 and c2.";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> lines;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"negative c0", "3000.0 2.0e-20\n3010.0 -4.0e-20\n3030.0 1.0e-20\n",
+         {" getgascoe. Line 2 of the coefficient file gas2.coe of gas 2 holds c0 = -4.E-20 cm^2: a cross-section "
+          "lies from 0 to 1.E-10 cm^2",
+          stop_now}},
+        {"c0 above the bound", "3000.0 2.0e-20\n3010.0 2.0e-9\n",
+         {" getgascoe. Line 2 of the coefficient file gas2.coe of gas 2 holds c0 = 2.E-9 cm^2: a cross-section "
+          "lies from 0 to 1.E-10 cm^2",
+          stop_now}},
+        {"negative c0 of the quadratic form", quadratic + "3000.0 2.0e-20 0 0\n3010.0 -1.0e-25 1e-22 0\n",
+         {" getgascoe. Line 4 of the coefficient file gas2.coe of gas 2 holds c0 = -1.E-25 cm^2: a cross-section "
+          "lies from 0 to 1.E-10 cm^2",
+          stop_now}},
+        {"c2 beyond the bound", quadratic + "3000.0 2.0e-20 1e-23 -2e-10\n3010.0 1.0e-20 0 0\n",
+         {" getgascoe. Line 3 of the coefficient file gas2.coe of gas 2 holds c2 = -2.E-10 cm^2/K^2: a temperature "
+          "coefficient lies within +- 1.E-10 cm^2/K^2",
+          four_numbers, stop_now}},
+        {"quadratic heading over records of two numbers",
+         "QUADRATIC COEFFICIENTS\nwavelength c0\n" + test::slurp(fs::path(VESKAL_TEST_DATA) / "gases" / "gas2.coe"),
+         {" getgascoe. Line 4 of the coefficient file gas2.coe of gas 2 holds c1 = 3120. cm^2/K: a temperature "
+          "coefficient lies within +- 1.E-10 cm^2/K",
+          four_numbers, stop_now}},
+        {"the bounds themselves and negative temperature terms",
+         quadratic + "3000.0 0 -1e-10 1e-10\n3010.0 1e-10 -3e-23 -4e-26\n", {}},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        Gases g;
+        const int status = g.call_alone(c.file);
+        if (c.lines.empty()) {
+            EXPECT_EQ(-1, status) << c.what << g.out.str();
+            continue;
+        }
+        EXPECT_EQ(1, status) << c.what;
+        EXPECT_EQ(c.lines, test::split_lines(g.out.str())) << c.what;
+    }
+
+    // A value that is no number is refused by the reader itself, naming the
+    // file and the line (an unreadable value: status 2)
+    test::ScratchDir dir;
+    Gases g;
+    EXPECT_EQ(2, g.call_alone("3000.0 2.0e-20\n3010.0 NaN\n"));
+    EXPECT_NE(std::string::npos, g.err.str().find("file gas2.coe, line 2\n")) << g.err.str();
+    EXPECT_NE(std::string::npos, g.err.str().find("'NaN'")) << g.err.str();
 }
 
 // The end of the file inside a record ends the run (status 2) with the file
