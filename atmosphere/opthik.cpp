@@ -111,6 +111,15 @@ void opthik(Io& io, Thkns& thkns, const Atmos& atmos, Atm101& atm_101, Cgas2& cg
         double taug = 0.0;
         for (int g = 1; g <= nfg; ++g) {
             const double ag = cgas2.gascoe(g, 1) + cgas2.gascoe(g, 2) * dt + cgas2.gascoe(g, 3) * (dt * dt);
+            // As for ozone: a temperature dependence that turns the
+            // cross-section negative at this level would make the air emit
+            if (!(ag >= 0.0)) {
+                io.print(6, "opthik. At", atmos.wavlen, "Angstrom the absorption cross-section of gas", g + 1,
+                         "at profile level", i, "at", atm_101.t_101(i), "K is", ag,
+                         cgas2.gasprftype(g) == 2 ? "cm^5" : "cm^2", ": the c0, c1, c2 of ",
+                         cgas2.gascoefn(g).trimmed(), " make it negative.");
+                stop(io, 1);
+            }
             if (i == 1)
                 cgas2.taugas(g) = ag * cgas2.colgas(1, g);
             else

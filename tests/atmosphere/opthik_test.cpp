@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -288,6 +289,68 @@ TEST(Opthik, NegativeOzoneCoefficientAtALevelStopsTheRun) {
     const std::string out = d.out.str();
     EXPECT_EQ(" opthik. At 3000. Angstrom the ozone absorption coefficient of profile level " + std::to_string(first),
               out.substr(0, out.find(" at ", 20)));
+}
+
+// A further gas's cross-section that its temperature terms make negative at
+// some level is refused in the same way, naming the gas, the wavelength and
+// the first such level (the collision pair's cross-section is in cm^5);
+// negative temperature terms that leave it positive at every level pass.
+TEST(Opthik, NegativeGasCrossSectionAtALevelStopsTheRun) {
+    struct Case {
+        const char* what;
+        int g, kind;                 // gas g + 1 of kind gasprftype
+        double c0, c1, c2;           // cm^2 (pair: cm^5), per K, per K^2
+        const char* unit_and_file;   // "" when accepted
+    };
+    const Case cases[] = {
+        // negative wherever T > 273 - 1e-20/2e-21 = 268 K: first at the
+        // stratopause, well below the top level (203 K)
+        {"gas 2, c1 < 0", 1, -1, 1e-20, -2e-21, 0.0, "cm^2: the c0, c1, c2 of gas2.coe make it negative."},
+        // negative wherever |T - 273| > sqrt(1e-46/1e-49) = 31.6 K
+        {"collision pair, c2 < 0", 2, 2, 1e-46, 0.0, -1e-49, "cm^5: the c0, c1, c2 of gas3.coe make it negative."},
+        {"c1 and c2 < 0, positive everywhere", 1, -1, 1e-20, -1e-23, -1e-26, ""},
+    };
+    for (const Case& c : cases) {
+        Depths d(0);
+        d.r->atmos.wavlen = 3120.0;
+        Cgas2& g = d.r->cgas2;
+        g.ngas = 3;
+        g.lgasprfread = true;
+        g.gascoefn(1) = "gas2.coe";
+        g.gascoefn(2) = "gas3.coe";
+        g.gasprftype(c.g) = c.kind;
+        const Atm101& a = d.r->atm_101;
+        for (int i = 1; i <= 101; ++i)
+            for (int k = 1; k <= 2; ++k) g.colgas(i, k) = 1e20 * (a.p_101(i) - a.p_101(1));
+        g.gascoe(c.g, 1) = c.c0;
+        g.gascoe(c.g, 2) = c.c1;
+        g.gascoe(c.g, 3) = c.c2;
+        int first = 0;
+        for (int i = 1; i <= 101 && first == 0; ++i) {
+            const double dt = a.t_101(i) - tzero;
+            if (c.c0 + c.c1 * dt + c.c2 * dt * dt < 0.0) first = i;
+        }
+        int status = -1;
+        try {
+            d.opthik(0.35);
+        } catch (const RunStop& s) {
+            status = s.status;
+        }
+        const std::string out = d.out.str();
+        if (*c.unit_and_file == '\0') {
+            EXPECT_EQ(0, first) << c.what;
+            EXPECT_EQ(-1, status) << c.what << out;
+            continue;
+        }
+        ASSERT_GT(first, 0) << c.what << ": the case has no level where the cross-section is negative";
+        EXPECT_EQ(1, status) << c.what;
+        const std::string start = " opthik. At 3120. Angstrom the absorption cross-section of gas " +
+                                  std::to_string(c.g + 1) + " at profile level " + std::to_string(first) + " at ";
+        EXPECT_EQ(0u, out.find(start)) << c.what << "\n" << out;
+        EXPECT_NE(std::string::npos, out.find(" K is -")) << c.what << "\n" << out;
+        EXPECT_EQ(std::string(c.unit_and_file) + "\n", out.substr(out.size() - std::strlen(c.unit_and_file) - 1))
+            << c.what << "\n" << out;
+    }
 }
 
 // The quadrature weights of the levels down to the surface add up to the
