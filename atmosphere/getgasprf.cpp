@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "atmosphere/relayr.h"
 #include "numerics/smooth.h"
 #include "numerics/spline.h"
 #include "parameter.h"
@@ -42,6 +43,23 @@ double layer_content(double nb, double nu, double dz) {
     stop(io, 1);
 }
 
+// Weight of one molecule of air, m g, scaled so that D = p0/(m g) turns a
+// pressure step in atm over a height step in km into a number density in
+// cm^-3, and D dp 1e5 is the air column of the step per cm^2 (about 2.15e25
+// per atm)
+double air_weight(const Consts& c) { return c.airmolw * c.grav / c.avogadro * 1e9; }
+
+// A value bound for a column file that is not a number stops the run before
+// the file is written, naming the quantity and its level (`grid`: "grid
+// level" on the gas's own grid, "profile level" on the 101 levels).
+void require_finite_column(Io& io, const char* what, const char* grid, int level, int gas, double value,
+                           std::string_view file) {
+    if (std::isfinite(value)) return;
+    io.print(6, "getgasprf. The ", what, " at ", grid, level, "of gas", gas, "is", value, "and is not written to ",
+             file, ": the run stops.");
+    stop(io, 1);
+}
+
 // Boundary-layer gas: blp and totalg from its file, the column on the 101
 // profile levels.
 void boundary_layer(Io& io, Cgas2& cg, const Atm101& a, const Atmos& atmos, const Consts& c, int g, int lun,
@@ -50,6 +68,7 @@ void boundary_layer(Io& io, Cgas2& cg, const Atm101& a, const Atmos& atmos, cons
     const int gas = g + 1;
     io.open(lun, name, Status::old);
     io.read(lun, cg.blp(g), cg.totalg(g));
+    const int line = int(io.line(lun));
     io.close(lun);
     io.print(6, "blp totalg ", cg.blp(g), cg.totalg(g));
 
@@ -65,6 +84,15 @@ void boundary_layer(Io& io, Cgas2& cg, const Atm101& a, const Atmos& atmos, cons
     if (cg.totalg(g) < 0.0) {
         io.print(6, "getgasprf. The total amount", cg.totalg(g), "DU of the boundary-layer gas", gas, "in ", name,
                  " is negative.");
+        refuse_profile(io);
+    }
+    // No more gas than air: at a mixing ratio of 1 the gas column below blp is
+    // the air column D (pnot - blp) 1e5 per cm^2 (1 DU = xloschmidt/1000 per cm^2)
+    const double air_below = c.p0pa / air_weight(c) * (pnot - blp) * cm_per_km;
+    if (!(cg.totalg(g) * c.xloschmidt / 1000.0 <= air_below)) {
+        io.print(6, "getgasprf. The total amount", cg.totalg(g), "DU of the boundary-layer gas", gas, "on line", line,
+                 "of ", name, " exceeds the ", format_record(11, "(1pe11.5)", air_below / c.xloschmidt * 1000.0),
+                 " DU of air between its top pressure and the ground: a mixing ratio above 1.");
         refuse_profile(io);
     }
 
@@ -89,7 +117,7 @@ void boundary_layer(Io& io, Cgas2& cg, const Atm101& a, const Atmos& atmos, cons
 
 // Gas with its own profile file: altitude (km) and number density (cm^-3)
 // from the surface up.
-void profile_file(Io& io, const Cgas2& cg, const Atm101& a, int g, int lun, GasGrid& grid) {
+void profile_file(Io& io, const Cgas2& cg, const Atm101& a, const Consts& c, int g, int lun, GasGrid& grid) {
     const auto name = cg.gasprffn(g).trimmed();
     const int gas = g + 1;
     io.open(lun, name, Status::old);
@@ -101,9 +129,28 @@ void profile_file(Io& io, const Cgas2& cg, const Atm101& a, int g, int lun, GasG
     for (;;) {
         double z = 0.0, d = 0.0;
         if (io.read_h(lun, handles_eof_at_start, z, d) == ReadResult::eof) break;
+        const int line = int(io.line(lun));
         if (d < 0.0) {
             io.print(6, "getgasprf. negative concentraion read!");
             io.print(6, "getgasprf. for gas ", gas, " at alt ", z);
+            io.print(6, "getgasprf. The record is number", m + 1, "on line", line, "of the profile file ", name);
+            refuse_profile(io);
+        }
+        // Altitudes outside the atmosphere the program models: the pressure
+        // of a level far below the ground or far above the model's top would
+        // be extrapolated out of all reason (-999 km gives an infinite one)
+        if (!(z >= min_profile_altitude && z <= max_profile_altitude)) {
+            io.print(6, "getgasprf. Record", m + 1, "on line", line, "of the profile file ", name, " of gas", gas,
+                     "lies at", z, "km: the atmosphere reaches from", min_profile_altitude, "to",
+                     max_profile_altitude, "km.");
+            refuse_profile(io);
+        }
+        // No gas is denser than the air it is part of: Loschmidt's number, the
+        // density of air at 0 deg C and 1 atm, bounds every density
+        if (!(d <= c.xloschmidt)) {
+            io.print(6, "getgasprf. Record", m + 1, "on line", line, "of the profile file ", name, " of gas", gas,
+                     "holds the number density", d, "per cm^3, above ", format_record(11, "(1pe11.5)", c.xloschmidt),
+                     " per cm^3, that of air at 0 deg C and 1 atm.");
             refuse_profile(io);
         }
         ++m;
@@ -191,10 +238,8 @@ void get_neutral_prf(Io& io, std::span<const double> h, std::span<const double> 
     auto P = [&](int i) { return p[std::size_t(i - 1)]; };
     auto O = [&](int i) -> double& { return out[std::size_t(i - 1)]; };
 
-    // Weight of one molecule of air, scaled so that D = p0/(m g) turns a
-    // pressure step in atm over a height step in km into a number density in
-    // cm^-3, and D dp 1e5 is the air column of the step per cm^2
-    const double mg = c.airmolw * c.grav / c.avogadro * 1e9;
+    // Weight of one molecule of air and D = p0/(m g)
+    const double mg = air_weight(c);
     const double D = c.p0pa / mg;
     // Gravity falls off as (r/(r + z))^2: a pressure step holds (1 + z/r)^2 times more air
     auto gravity = [&](double z) {
@@ -288,12 +333,19 @@ void getgasprf(Io& io, Cgas2& cg, const Atm101& a, const Atmos& atmos, const Swi
     } else if (kind == 3) {
         boundary_layer(io, cg, a, atmos, c, g, lun, grid);
     } else {
-        profile_file(io, cg, a, g, lun, grid);
+        profile_file(io, cg, a, c, g, lun, grid);
     }
     const int n = grid.n;
 
     // Column file: altitude, pressure and column of each level of the grid
-    io.open(lun, format_record(11, "(a6,i1,a4)", "column", gas, ".out"));
+    const std::string column_file = format_record(11, "(a6,i1,a4)", "column", gas, ".out");
+    for (std::size_t j = 0; j < std::size_t(n); ++j) {
+        const int level = int(j) + 1;
+        require_finite_column(io, "altitude", "grid level", level, gas, grid.z[j], column_file);
+        require_finite_column(io, "pressure", "grid level", level, gas, std::exp(grid.lnp[j]), column_file);
+        require_finite_column(io, "column", "grid level", level, gas, grid.col[j], column_file);
+    }
+    io.open(lun, column_file);
     for (std::size_t j = 0; j < std::size_t(n); ++j)
         io.write(lun, "(1p3e12.4)", grid.z[j], std::exp(grid.lnp[j]), grid.col[j]);
     io.close(lun);
@@ -303,7 +355,6 @@ void getgasprf(Io& io, Cgas2& cg, const Atm101& a, const Atmos& atmos, const Swi
     // (ln p, ln column). The mode is handed from level to level: once a
     // level's points hold a column that is not positive, this and every later
     // level are interpolated in (ln p, column).
-    io.open(lun, format_record(13, "(a8,i1,a4)", "othergas", gas, ".out"));
     const std::span<double> lnp(grid.lnp.data(), std::size_t(n));
     const std::span<double> col(grid.col.data(), std::size_t(n));
     int mode = 2;
@@ -322,8 +373,14 @@ void getgasprf(Io& io, Cgas2& cg, const Atm101& a, const Atmos& atmos, const Swi
             smooth(io, lnp, col, n, n, 0, at, v, 1, 1, mode, 1);
             cg.colgas(i, g) = v[0];
         }
-        io.print(lun, a.p_101(i), cg.colgas(i, g));
     }
+
+    // The othergas file: pressure and column of each profile level
+    const std::string othergas_file = format_record(13, "(a8,i1,a4)", "othergas", gas, ".out");
+    for (int i = 1; i <= nlev101; ++i)
+        require_finite_column(io, "column", "profile level", i, gas, cg.colgas(i, g), othergas_file);
+    io.open(lun, othergas_file);
+    for (int i = 1; i <= nlev101; ++i) io.print(lun, a.p_101(i), cg.colgas(i, g));
     io.close(lun);
 
     // From the top profile level (1e-5 atm) down

@@ -33,7 +33,12 @@ namespace veskal {
 // Stops (status 1, with a message naming the file and the value): a negative
 // density, an empty profile file, fewer than 4 or more than 82 records,
 // altitudes that do not strictly increase; a boundary-layer top pressure
-// below 0 or at or above the surface pressure, a negative total amount.
+// below 0 or at or above the surface pressure, a negative total amount. As
+// each record is read, naming its line: an altitude outside
+// [min_profile_altitude, max_profile_altitude], a density above Loschmidt's
+// number, a boundary-layer amount above the air between its top and the
+// ground. A value of either column file that is not a number stops the run
+// before that file is written, naming the quantity and the level.
 void getgasprf(Io& io, Cgas2& cgas2, const Atm101& atm_101, const Atmos& atmos, const Switches& switches,
                const Consts& consts, int g, int lun);
 

@@ -289,7 +289,29 @@ TEST(Getgasprf, RefusesAProfileItCannotUse) {
          {" getgasprf. error reading profile for gas 2", " getgasprf. File name =gas2.prf",
           " getgasprf. Will stop now"}},
         {"negative density", -1, 1.0, "0 1e12\n10 -5\n20 1e10\n30 1e9\n",
-         {" getgasprf. negative concentraion read!", " getgasprf. for gas  2  at alt  10.", stop_now}},
+         {" getgasprf. negative concentraion read!", " getgasprf. for gas  2  at alt  10.",
+          " getgasprf. The record is number 2 on line 2 of the profile file gas2.prf", stop_now}},
+        {"density -1 after a blank line", -1, 1.0, "0 1e12\n10 1e11\n\n20 -1\n30 1e9\n",
+         {" getgasprf. negative concentraion read!", " getgasprf. for gas  2  at alt  20.",
+          " getgasprf. The record is number 3 on line 4 of the profile file gas2.prf", stop_now}},
+        {"density of 1e300", -1, 1.0, "0 1e12\n10 1e300\n20 1e10\n30 1e9\n",
+         {" getgasprf. Record 2 on line 2 of the profile file gas2.prf of gas 2 holds the number density 1.E+300 "
+          "per cm^3, above 2.68675E+19 per cm^3, that of air at 0 deg C and 1 atm.",
+          stop_now}},
+        {"ground at -999 km", -1, 1.0, "-999 1e12\n10 1e11\n20 1e10\n30 1e9\n",
+         {" getgasprf. Record 1 on line 1 of the profile file gas2.prf of gas 2 lies at -999. km: the atmosphere "
+          "reaches from -1. to 120. km.",
+          stop_now}},
+        {"top at 200 km", -1, 1.0, "0 1e12\n10 1e11\n20 1e10\n200 1e9\n",
+         {" getgasprf. Record 4 on line 4 of the profile file gas2.prf of gas 2 lies at 200. km: the atmosphere "
+          "reaches from -1. to 120. km.",
+          stop_now}},
+        {"boundary-layer amount of 1e300 DU", 3, 1.0, "0.8 1e300\n",
+         {" blp totalg  0.8 1.E+300",
+          " getgasprf. The total amount 1.E+300 DU of the boundary-layer gas 2 on line 1 of gas2.prf exceeds the "
+          "1.59913E+08 DU of air between its top pressure and the ground: a mixing ratio above 1.",
+          stop_now}},
+        {"the altitude bounds and air's own density", -1, 1.0, "-1 2.686754e19\n10 1e11\n20 1e10\n120 1e9\n", {}},
         {"three records", -1, 1.0, "0 1e12\n10 1e11\n20 1e10\n",
          {" getgasprf. The profile file gas2.prf of gas 2 holds 3 records; the column needs at least 4.", stop_now}},
         {"83 records", -1, 1.0, records83,
@@ -314,6 +336,70 @@ TEST(Getgasprf, RefusesAProfileItCannotUse) {
         EXPECT_EQ(1, status) << c.what;
         EXPECT_EQ(c.lines, test::split_lines(g.out.str())) << c.what;
         EXPECT_FALSE(std::filesystem::exists("column2.out")) << c.what;
+    }
+}
+
+// A boundary-layer gas may fill the air between its top and the ground, a
+// mixing ratio of 1, and no more: that air column is p/(m g0) per unit of
+// pressure, about 2.15e25 per cm^2 or 8.0e8 DU per atm. An amount just below
+// it is taken, one just above refused.
+TEST(Getgasprf, BoundaryLayerGasHoldsNoMoreThanTheAirBelowItsTop) {
+    const double du_per_atm = atm / weight * 1e-4 / (loschmidt / 1000.0);
+    EXPECT_NEAR(8.0e8, du_per_atm, 0.01e8);
+    struct Case {
+        double pnot, blp, share;  // share of the air column
+        bool refused;
+    };
+    const Case cases[] = {{1.0, 0.8, 0.999, false}, {1.0, 0.8, 1.001, true}, {0.75, 0.1, 0.999, false},
+                          {0.75, 0.1, 1.001, true}};
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        const double totalg = c.share * du_per_atm * (c.pnot - c.blp);
+        test::spit("gas2.prf", std::to_string(c.blp) + " " + std::to_string(totalg) + "\n");
+        Gases g({3}, 2, c.pnot);
+        const int status = g.build(1);
+        const std::string what = std::to_string(c.pnot) + " " + std::to_string(c.share);
+        if (!c.refused) {
+            EXPECT_EQ(-1, status) << what << g.out.str();
+            EXPECT_NEAR(totalg * loschmidt / 1000.0, g.colgas(101, 1), 1e-12 * g.colgas(101, 1)) << what;
+            continue;
+        }
+        EXPECT_EQ(1, status) << what;
+        EXPECT_NE(std::string::npos, g.out.str().find("a mixing ratio above 1.")) << what << g.out.str();
+        EXPECT_FALSE(std::filesystem::exists("column2.out")) << what;
+    }
+}
+
+// A column that is not a number never reaches a column file, even from
+// records every check accepts: two altitudes 1e-300 km apart share one
+// pressure, and the Akima slopes of the profile levels around it divide by
+// zero; a neutral atmosphere whose top kilometre holds no pressure step has
+// an infinite scale height there. The run stops naming the quantity and the
+// level, and the file is not written.
+TEST(Getgasprf, ColumnThatIsNotANumberIsNotWritten) {
+    {
+        test::ScratchDir dir;
+        test::spit("gas2.prf", "0 1e12\n1e-300 1e11\n20 1e10\n30 1e9\n");
+        Gases g({-1});
+        EXPECT_EQ(1, g.build(1));
+        const auto lines = test::split_lines(g.out.str());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(0u, lines.back().find(" getgasprf. The column at profile level ")) << g.out.str();
+        EXPECT_NE(std::string::npos,
+                  lines.back().find("of gas 2 is NaN and is not written to othergas2.out: the run stops."))
+            << g.out.str();
+        EXPECT_TRUE(std::filesystem::exists("column2.out"));
+        EXPECT_FALSE(std::filesystem::exists("othergas2.out"));
+    }
+    {
+        test::ScratchDir dir;
+        Gases g({2});
+        g.r->atm_101.pshold(82) = g.r->atm_101.pshold(81);
+        EXPECT_EQ(1, g.build(1));
+        EXPECT_EQ(" getgasprf. The column at grid level 1 of gas 2 is NaN and is not written to column2.out: the run "
+                  "stops.",
+                  test::split_lines(g.out.str()).back());
+        EXPECT_FALSE(std::filesystem::exists("column2.out"));
     }
 }
 
