@@ -17,11 +17,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(GasesRun, ExampleWithABoundaryLayerGasAndOxygen) {
-    test::ScratchDir dir;
+// The example deck and database with the gas example's files, in the
+// working directory
+void copy_gas_example() {
     for (const char* f : {"PROF", "coe.dat"}) fs::copy_file(fs::path(VESKAL_EXAMPLES) / f, f);
     for (const char* f : {"ENV", "gas2.coe", "gas2.prf", "gas3.coe"})
         fs::copy_file(fs::path(VESKAL_TEST_DATA) / "gases" / f, f);
+}
+
+// The files of the working directory holding a value that is not a number
+// ("NaN", "Inf": the free-format and the formatted writes alike)
+std::vector<std::string> files_with_non_finite_values() {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(".")) {
+        const std::string text = test::slurp(e.path());
+        if (text.find("NaN") != std::string::npos || text.find("Inf") != std::string::npos)
+            found.push_back(e.path().filename().string());
+    }
+    return found;
+}
+
+TEST(GasesRun, ExampleWithABoundaryLayerGasAndOxygen) {
+    test::ScratchDir dir;
+    copy_gas_example();
     std::string out, err;
     ASSERT_EQ(0, test::run_program("", &out, &err)) << out << err;
     const std::vector<std::string> lines = test::split_lines(out);
@@ -74,6 +92,48 @@ TEST(GasesRun, ExampleWithABoundaryLayerGasAndOxygen) {
     EXPECT_EQ(101u, test::file_lines("othergas2.out").size());
     EXPECT_EQ(82u, test::file_lines("column3.out").size());
     EXPECT_EQ(101u, test::file_lines("othergas3.out").size());
+    EXPECT_EQ(std::vector<std::string>{}, files_with_non_finite_values());
+}
+
+// Gas files that ran to the end with wrong numbers: a negative cross-section
+// (exit 0, the gas's optical depth -0.81 and intensities of 1e129), an oxygen
+// cross-section that its temperature term makes negative in the cold upper
+// atmosphere, a profile whose ground lies at -999 km (+Inf written into
+// column2.out). Each now stops at once with the file or the gas named, exit
+// 1, and no file holds a value that is not a number.
+TEST(GasesRun, GasFileWithImpossibleValuesIsRefused) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;
+        std::string line;  // the line of standard output that names the fault
+    };
+    const Case cases[] = {
+        {"negative cross-section", "gas2.coe", "3110.0 1.2e-19\n3120.0 -3.0e-18\n3121.0 0.9e-19\n3130.0 0.5e-19\n",
+         " getgascoe. Line 2 of the coefficient file gas2.coe of gas 2 holds c0 = -3.E-18 cm^2: a cross-section lies "
+         "from 0 to 1.E-10 cm^2"},
+        // sigma = 2e-26 + 1e-27 (T - 273) cm^2 is negative below 253 K
+        {"cross-section negative below 253 K", "gas3.coe",
+         "O2, QUADRATIC COEFFICIENTS\nwavelength c0 c1 c2\n3100.0 2.0e-26 1.0e-27 0\n3150.0 2.0e-26 1.0e-27 0\n",
+         " opthik. At 3120. Angstrom the absorption cross-section of gas 3 at profile level 1 at"},
+        {"ground at -999 km", "gas2.prf", "-999 1e12\n10 1e11\n20 1e10\n30 1e9\n40 1e8\n",
+         " getgasprf. Record 1 on line 1 of the profile file gas2.prf of gas 2 lies at -999. km: the atmosphere "
+         "reaches from -1. to 120. km."},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        copy_gas_example();
+        test::spit(c.file, c.text);
+        // The profile is that of a gas of its own, gas 2, beside ozone alone
+        if (std::string(c.file) == "gas2.prf") test::spit("ENV", "ngas = 2\n");
+        std::string out, err;
+        EXPECT_EQ(1, test::run_program("", &out, &err)) << c.what << "\n" << out << err;
+        const std::vector<std::string> lines = test::split_lines(out);
+        EXPECT_NE(lines.end(), std::find_if(lines.begin(), lines.end(),
+                                            [&](const std::string& l) { return l.find(c.line) == 0; }))
+            << c.what << "\n" << out;
+        EXPECT_EQ(std::vector<std::string>{}, files_with_non_finite_values()) << c.what;
+    }
 }
 
 }  // namespace
