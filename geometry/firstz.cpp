@@ -165,9 +165,18 @@ bool beam_spline(Io& io, const FArray1<double, nmax>& xs, const FArray1<double, 
     return true;
 }
 
-void beam_walk(const FArray1<double, nmax>& xs, const FArray2<double, 4, nmax>& cofx, int lit, int lmax,
-               bool spline_made, const Thkns& thkns, int incp1, FArray1<double, nlev>& T) {
-    T(1) = 1.0;
+void beam_walk(const FArray1<double, nmax>& xs, const FArray1<double, nmax>& lnzs,
+               const FArray2<double, 4, nmax>& cofx, int lit, int lmax, bool spline_made, bool sun_below,
+               const Thkns& thkns, int incp1, FArray1<double, nlev>& T) {
+    // The top of the column has no air above it: nothing dims a sun at or
+    // above the horizon. A sun below the horizon reaches it only along a ray
+    // that dips through the air to its tangent point, as it reaches the top
+    // spherical level just beneath, or not at all once that ray meets the
+    // Earth; the thin top cell would otherwise stay lit at midnight.
+    if (!sun_below)
+        T(1) = 1.0;
+    else
+        T(1) = lit >= 1 ? std::exp(-std::exp(lnzs(1))) : 0.0;
     int interval = 1;
     for (int k = 2; k <= incp1; ++k) {
         const double x = thkns.ttl(k);
@@ -273,7 +282,7 @@ void firstz(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FAr
     // Onto the model levels, walking down the spherical intervals. A model
     // level deeper than the lowest lit spherical level lies in the Earth's
     // shadow (to within one shell): no direct sunlight reaches it.
-    beam_walk(xs, cofx, lit, lmax, spline_made, thkns, incp1, trbeam);
+    beam_walk(xs, zs, cofx, lit, lmax, spline_made, below_horizontal, thkns, incp1, trbeam);
 
     // Direct flux on the ground; none with the sun at or below its horizon
     out.fs = amuo > 0.0 ? amuo * trbeam(incp1) : 0.0;

@@ -27,7 +27,9 @@ namespace veskal {
 // xs. With the sun below the horizontal (sza above 90 degrees) the ray to a
 // level first dips to its tangent point and rises again, and a level whose
 // ray meets the ground is in the Earth's shadow: its transmission is 0, and
-// fs is 0. Debug tables to stream 33 when jprint(7) is 1.
+// fs is 0; the top model level (pressure 0) then gets the beam of the top
+// spherical level, none once the whole column is in the shadow. Debug tables
+// to stream 33 when jprint(7) is 1.
 void firstz(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FArray1<double, nlev>& trbeam,
             double sza, double s, int lmax, int incp1, const Chpmn& chpmn, const Thkns& thkns,
             const Switches& switches, const Consts& consts, Out& out, Io& io);
@@ -85,8 +87,13 @@ bool beam_spline(Io& io, const FArray1<double, nmax>& xs, const FArray1<double, 
 // the spherical intervals (a surface below the bottom level on the last
 // cubic). When the levels below lit are in the Earth's shadow (lit < lmax), a
 // model level deeper than the lowest lit spherical level gets no direct beam,
-// and every level but the top none when there is no spline.
-void beam_walk(const FArray1<double, nmax>& xs, const FArray2<double, 4, nmax>& cofx, int lit, int lmax,
-               bool spline_made, const Thkns& thkns, int incp1, FArray1<double, nlev>& T);
+// and every level but the top none when there is no spline. The top model
+// level, at pressure 0, gets the whole beam while the sun stands at or above
+// the horizon of the ground point; with the sun below it (sun_below) it gets
+// that of the top spherical level, exp(-exp(lnzs(1))), and none when that
+// level is in the shadow too (lit 0).
+void beam_walk(const FArray1<double, nmax>& xs, const FArray1<double, nmax>& lnzs,
+               const FArray2<double, 4, nmax>& cofx, int lit, int lmax, bool spline_made, bool sun_below,
+               const Thkns& thkns, int incp1, FArray1<double, nlev>& T);
 
 }  // namespace veskal

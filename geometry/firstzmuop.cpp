@@ -56,10 +56,12 @@ void firstzmuop(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps,
     }
 
     // Onto the model levels through the spline of ln slant depth against ln
-    // vertical depth over the lit levels; none below the shadow
+    // vertical depth over the lit levels; none below the shadow. The top
+    // model level follows the sun of the ground point, as over it, so that
+    // no line of sight moves with that sun at or above the horizon.
     FArray2<double, 4, nmax> cofx{};
     const bool spline_made = beam_spline(io, xs, zs, lit, cofx);
-    beam_walk(xs, cofx, lit, lmax, spline_made, thkns, incp1, T);
+    beam_walk(xs, zs, cofx, lit, lmax, spline_made, mu0 < 0.0, thkns, incp1, T);
 
     // Direct flux on the ground. With a raised ground the surface may still
     // see a grazing sun below its horizontal; the flux through the

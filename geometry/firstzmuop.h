@@ -25,8 +25,11 @@ namespace veskal {
 // The solar ray through each point is summed through the shells as in firstz,
 // with the same rules for a sun below the local horizontal (the path down to
 // the tangent point and back) and for the Earth's shadow (a level whose ray
-// meets the ground, and every level below it, gets no beam); with a scan
-// angle of 0 the result is firstz's trbeam to the last bit.
+// meets the ground, and every level below it, gets no beam). The top model
+// level, at pressure 0, gets the whole beam while the sun stands at or above
+// the horizon of the ground point, and below it that of the top spherical
+// level's crossing point. With a scan angle of 0 the result is firstz's
+// trbeam to the last bit.
 void firstzmuop(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FArray1<double, nlev>& T, double sza,
                 double s, int lmax, int incp1, double scan, double azm, const Chpmn& chpmn, const Thkns& thkns,
                 const Switches& switches, const Consts& consts, Out& out, Io& io);

@@ -63,7 +63,16 @@ void firstzr(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FA
     Raypath path;
     double thtap = 0.0;
     int lshadow = 0;
-    zs(1) = std::log(chapman_top(amu0));
+    // The top level in closed form with the true sun, beyond 90 degrees the
+    // Chapman function's reflection. Far below the horizon that column
+    // overflows (an infinity, or 0 times one where no absorber lies above
+    // the top), and at the antisolar point (cosine -1), whose ray runs
+    // through the Earth's centre, the function's guard returns 1 as if the
+    // ray crossed no air at all; that point is in the shadow, and a column
+    // at or beyond the shadow's value is held there, dark either way, so
+    // that the interpolation meets only finite knots.
+    zs(1) = amu0 > -1.0 ? std::log(chapman_top(amu0)) : ln_depth_shadow;
+    if (!(zs(1) < ln_depth_shadow)) zs(1) = ln_depth_shadow;
     for (int i = 2; i <= lmax; ++i) {
         // The steps of the search go to standard output for the second level
         const bool debug = i == 2;
@@ -88,7 +97,14 @@ void firstzr(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FA
     FArray1<double, nmax> xs = chpmn.xs;
     int mode = 0;
     smooth(io, xs.all(), zs.all(), lmax, lmax, 0, thkns.ttl.all(), trbeam.all(), incp1, incp1, mode, 0);
-    trbeam(1) = 1.0;
+    // The top model level, at pressure 0, has no air above it: the whole
+    // beam with the sun at or above the horizon. With the sun below it the
+    // level sees the sun only along the ray that dips through the air, as
+    // the top spherical level does: its beam, under the same cut-off.
+    if (amu0 < 0.0)
+        trbeam(1) = zs(1) < ln_depth_dark ? std::exp(-std::exp(zs(1))) : 0.0;
+    else
+        trbeam(1) = 1.0;
     for (int j = 2; j <= incp1; ++j) {
         const double v = trbeam(j);
         trbeam(j) = v < ln_depth_dark ? std::exp(-std::exp(v)) : 0.0;

@@ -24,7 +24,9 @@ namespace veskal {
 // Chapman column of the true sun. A level in the Earth's shadow gets no beam.
 // The ln slant depths are carried onto the model levels by Akima
 // interpolation against ln vertical depth; a model level with a slant depth
-// of 300 or more gets 0. fs uses the apparent solar zenith angle at the
+// of 300 or more gets 0. The top model level (pressure 0) gets the whole beam
+// with the sun at or above the horizon, below it that of the top spherical
+// level under the same cut-off. fs uses the apparent solar zenith angle at the
 // surface (zpnot, traced on the profile levels). The refractivity spline
 // overwrites the work column d2_101. dbendmin is the run's tolerance of the
 // apparent-angle search (refracray). Debug table to stream 33 when jprint(7)

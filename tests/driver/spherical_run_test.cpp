@@ -24,18 +24,24 @@ std::vector<double> doubles(const std::string& rec) { return test::values<double
 std::vector<int> ints(const std::string& rec) { return test::values<int>(rec); }
 
 // The example deck with its solar zenith and scan angles replaced by the
-// given lines (count line, then the angles).
-std::string example_deck(const std::string& theta_lines, const std::string& scan_lines) {
+// given lines (count line, then the angles), and its wavelength range when
+// one is given.
+std::string example_deck(const std::string& theta_lines, const std::string& scan_lines,
+                         const std::string& range = "") {
     std::vector<std::string> lines = test::file_lines(fs::path(VESKAL_EXAMPLES) / "PROF");
     std::string deck;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         if (n == 2) deck += theta_lines + "\n";
         if (n == 4) deck += scan_lines + "\n";
         if (n >= 2 && n <= 5) continue;
-        deck += lines[n] + "\n";
+        deck += (n == 10 && !range.empty() ? range : lines[n]) + "\n";
     }
     return deck;
 }
+
+// The range holding only 3400.31 Angstrom of the example database, a
+// wavelength that ozone hardly absorbs (Rayleigh depth 0.71)
+const std::string weak_range = "3400.0 3400.5";
 
 // One run in a fresh directory: the deck, the example database and, when not
 // empty, a keyword file. Returns the exit status; the directory stays the
@@ -233,17 +239,43 @@ struct NvalArray {
     }
 };
 
-// i0_out, z1_out, z2_out and t_out
+// i0_out, z1_out, z2_out and t_out, with every azimuth or (lphiindep) one
 std::vector<NvalArray> nval_arrays() {
     const std::vector<std::string> recs = test::records(test::slurp("zelnval.dat"));
-    EXPECT_EQ(10u, recs.size());
-    const std::vector<int> n = ints(recs[0]);  // nscan, nazim, nthet, nwave
+    EXPECT_TRUE(recs.size() == 9u || recs.size() == 10u) << recs.size();
+    if (recs.size() < 9u) return {};
+    std::vector<int> n = ints(recs[0]);  // nscan, nazim, nthet, nwave; nazim left out with lphiindep
+    if (n.size() == 3u) n.insert(n.begin() + 1, 1);
     std::vector<NvalArray> arrays;
-    for (std::size_t r = 5; r <= 8 && r < recs.size(); ++r) {
+    for (std::size_t r = recs.size() - 5; r <= recs.size() - 2; ++r) {
         arrays.push_back({n[0], n[2], n[3], doubles(recs[r])});
         EXPECT_EQ(std::size_t(n[0] * n[1] * n[2] * n[3]), arrays.back().v.size());
     }
     return arrays;
+}
+
+// The rows of the flux text file below its heading: f0, f0atten, gg, sb,
+// ggp and sbp (the wavelength and the angle, which may run together, left
+// out)
+std::vector<std::vector<double>> flux_rows() {
+    std::vector<std::vector<double>> rows;
+    bool body = false;
+    for (const std::string& line : test::file_lines("fluxout.asc")) {
+        if (!body) {
+            body = line.rfind("*****", 0) == 0;
+            continue;
+        }
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        std::string x;
+        while (words >> x) w.push_back(x);
+        EXPECT_GE(w.size(), 7u) << line;
+        if (w.size() < 7u) continue;
+        std::vector<double> v;
+        for (std::size_t k = w.size() - 6; k < w.size(); ++k) v.push_back(std::stod(w[k]));
+        rows.push_back(v);
+    }
+    return rows;
 }
 
 // The example run with the direct beam along each line of sight completes.
@@ -332,6 +364,68 @@ TEST(SphericalRun, LineOfSightIntensityPassesSmoothlyThroughSunset) {
                         << "azimuth " << l << " scan " << k << " wavelength " << i << " from sza " << 88.5 + 0.5 * j;
                 }
             }
+}
+
+// The sun beyond the shadow of the top shell (81 km enters it at 99.09
+// degrees, the refracted beam about a degree later) lights nothing: every
+// intensity, harmonic integral and t_out of the summary and N-value files and
+// every flux of the flux file is 0, with the beam over the ground point, along
+// each line of sight (whose slanted lines cross the top shell up to 1.2
+// degrees of arc toward the sun), refracted, and with a flat line of sight.
+TEST(SphericalRun, SunBeyondTheTopShellsShadowLeavesEveryResultDark) {
+    const std::string deck = example_deck("3          solar zenith angles (degrees)\n101.0 120.0 179.0",
+                                          "3          scan angles (degrees)\n0.0 30.0 60.0", weak_range);
+    for (const char* env : {"", "ipsudo = 2\n", "irefrac = 1\n", "lsphout = F\n"}) {
+        test::ScratchDir dir;
+        ASSERT_EQ(0, run_in(deck, env)) << env;
+        const std::vector<std::vector<double>> rows = summary_rows();
+        ASSERT_EQ(std::size_t(3 * 3 * 3 * 3), rows.size()) << env;
+        for (const auto& row : rows) {
+            ASSERT_EQ(9u, row.size());
+            for (int c : {4, 5, 6}) EXPECT_EQ(0.0, row[std::size_t(c)]) << env << " at " << row[1];
+        }
+        const std::vector<NvalArray> arrays = nval_arrays();
+        ASSERT_EQ(4u, arrays.size());
+        for (std::size_t a = 0; a < arrays.size(); ++a)
+            for (double x : arrays[a].v) ASSERT_EQ(0.0, x) << env << " array " << a;
+        const std::vector<std::vector<double>> flux = flux_rows();
+        ASSERT_EQ(3u, flux.size()) << env;
+        for (const auto& f : flux)
+            for (int c : {1, 2, 4}) EXPECT_EQ(0.0, f[std::size_t(c)]) << env << " column " << c;
+    }
+}
+
+// At a weakly absorbed wavelength the nadir intensity falls with every step
+// from sunset on (half a degree where the column's upper part passes into the
+// night), and once the whole column is in the night it is 0 and stays 0;
+// with the beam over the ground point that happens as the top shell enters
+// the Earth's shadow (99.09 degrees), with refraction somewhat later, but
+// within two degrees of it.
+TEST(SphericalRun, NadirIntensityFallsAfterSunsetUntilItIsZero) {
+    const std::vector<std::string> parts = {"90.0 91.0 92.0 93.0 94.0 95.0 96.0 96.5 97.0",
+                                            "97.5 98.0 98.5 99.0 99.5 100.0 100.5 101.0 101.5"};
+    for (const char* env : {"", "irefrac = 1\n"}) {
+        std::vector<double> sza, i0;
+        for (const std::string& angles : parts) {
+            test::ScratchDir dir;
+            const std::string deck =
+                example_deck("9          solar zenith angles (degrees)\n" + angles, "1          scan angles\n0.0",
+                             weak_range);
+            ASSERT_EQ(0, run_in(deck, env)) << env;
+            const std::vector<std::string> recs = test::records(test::slurp("zelnval.dat"));
+            ASSERT_EQ(9u, recs.size());
+            for (double x : doubles(recs[2])) sza.push_back(x);
+            for (double x : doubles(recs[4])) i0.push_back(x);
+        }
+        ASSERT_EQ(18u, i0.size());
+        std::size_t dark = 0;
+        while (dark < i0.size() && i0[dark] > 0.0) ++dark;
+        ASSERT_LT(dark, i0.size()) << env << " no zero up to 101.5 degrees";
+        EXPECT_GT(sza[dark], 99.09) << env;
+        EXPECT_LE(sza[dark], 101.0) << env;
+        for (std::size_t j = 1; j < dark; ++j) EXPECT_LT(i0[j], i0[j - 1]) << env << " at " << sza[j];
+        for (std::size_t j = dark; j < i0.size(); ++j) EXPECT_EQ(0.0, i0[j]) << env << " at " << sza[j];
+    }
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ double flat_depth(const test::Geometry& g, int k, double sza) {
 // absorber depth 0.1 mixed like the air: at every model level, for the sun
 // overhead, low, on the horizon and below it, the slant depth of the beam is
 // that of a direct quadrature along the solar ray, and levels whose ray meets
-// the ground get no beam. The shells resolve the atmosphere in sixths of a
+// the ground get no beam. The top model level, at pressure 0, gets the whole
+// beam with the sun up and that of the top spherical level below the horizon. The shells resolve the atmosphere in sixths of a
 // kilometre: their error is of order (thickness/H)^2 of the path, larger for
 // grazing rays, whose path is dominated by the few shells around the
 // tangent point.
@@ -54,11 +55,16 @@ TEST(Firstz, MatchesTheSlantColumnOfAnIsothermalAtmosphere) {
         double sza, tol;
     };
     for (Case c : {Case{0.0, 1e-9}, Case{30.0, 1e-6}, Case{60.0, 1e-6}, Case{75.0, 5e-6}, Case{85.0, 3e-5},
-                   Case{89.0, 3e-4}, Case{90.0, 3e-3}, Case{92.0, 3e-3}, Case{95.0, 3e-3}}) {
+                   Case{89.0, 3e-4}, Case{90.0, 3e-3}, Case{92.0, 3e-3}, Case{95.0, 3e-3}, Case{97.0, 3e-3}}) {
         g->trbeam.all()[0] = 0.0;
         beam(*g, io, c.sza);
         int lit = 0, dark = 0;
-        EXPECT_EQ(1.0, g->trbeam(1)) << c.sza;
+        if (c.sza <= 90.0) {
+            EXPECT_EQ(1.0, g->trbeam(1)) << c.sza;
+        } else {
+            const double top = test::ray_depth(earth_radius, H, tau0, (g->h(1) - 1.0) * earth_radius, c.sza, 20000);
+            EXPECT_NEAR(top, -std::log(g->trbeam(1)), c.tol * top) << c.sza;
+        }
         for (int k = 2; k <= g->incp1; k += 3) {
             const double z = -H * std::log(g->thkns.plev(k));
             const double expect = test::ray_depth(earth_radius, H, tau0, z, c.sza, 20000);
@@ -120,7 +126,10 @@ TEST(Firstz, EqualsTheFlatBeamAtTheZenithAndApproachesItAtSmallAngles) {
 // (a slant path through spherical shells is shorter than the secant law's),
 // brings fs = cos(sza) trbeam(incp1) to the ground with the sun up and nothing
 // once it sets, and reaches only the levels above the Earth's shadow when it
-// is below the horizon, not the levels of the supplementary angle.
+// is below the horizon, not the levels of the supplementary angle. The top of
+// the column keeps the whole beam up to the horizon and dims beyond it, and
+// once the sun stands beyond the shadow of the top shell,
+// 180 - asin(R/(R + 81 km)) = 99.09 degrees, no level sees it.
 TEST(Firstz, MonotoneInLevelAndAngleAndAtLeastTheFlatBeam) {
     auto g = std::make_unique<test::Geometry>();
     Io io;
@@ -128,13 +137,22 @@ TEST(Firstz, MonotoneInLevelAndAngleAndAtLeastTheFlatBeam) {
     test::wavelength(*g, io, 0.3, 0.05);
     const int n1 = g->incp1;
     const double slack = 1e-12;  // rounding of equal transmissions
+    const double top_shadow = 180.0 - std::asin(earth_radius / (earth_radius + 81.0)) / g->consts.dtr;
     std::vector<double> previous(std::size_t(n1 + 1), 1.0);
-    for (double sza : {0.0, 10.0, 30.0, 50.0, 70.0, 80.0, 85.0, 88.0, 89.5, 90.0, 90.5, 92.0, 95.0, 98.0, 100.0, 120.0,
-                       179.0}) {
+    for (double sza : {0.0, 10.0, 30.0, 50.0, 70.0, 80.0, 85.0, 88.0, 89.5, 90.0, 90.5, 92.0, 95.0, 98.0, 99.0, 99.2,
+                       100.0, 120.0, 179.0, 180.0}) {
         for (int k = 1; k <= n1; ++k) g->trbeam(k) = std::numeric_limits<double>::quiet_NaN();
         beam(*g, io, sza);
         const std::string what = "sza " + std::to_string(sza);
-        ASSERT_EQ(1.0, g->trbeam(1)) << what;
+        if (sza <= 90.0) {
+            ASSERT_EQ(1.0, g->trbeam(1)) << what;
+        } else if (sza < top_shadow) {
+            ASSERT_TRUE(g->trbeam(1) > 0.0 && g->trbeam(1) < 1.0) << what << ": " << g->trbeam(1);
+        } else {
+            for (int k = 1; k <= n1; ++k) ASSERT_EQ(0.0, g->trbeam(k)) << what << " level " << k;
+        }
+        ASSERT_LE(g->trbeam(1), previous[1]) << what;
+        previous[1] = g->trbeam(1);
         for (int k = 2; k <= n1; ++k) {
             const double t = g->trbeam(k);
             ASSERT_TRUE(t >= 0.0 && t <= 1.0) << what << " level " << k << ": " << t;

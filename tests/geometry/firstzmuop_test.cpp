@@ -112,7 +112,10 @@ TEST(Firstzmuop, MirrorAzimuthsGiveTheSameBeam) {
 // through the crossing point, whose local solar zenith angle follows from the
 // geometry of the line of sight; a point whose ray meets the ground gets no
 // beam. The accuracy of the shells falls with the local angle, as for the
-// beam over the ground point.
+// beam over the ground point. The top model level follows the sun of the
+// ground point: the whole beam while it is up there, even where the line's
+// crossing point of the top shell already sees it below its horizon, and
+// that crossing point's beam once it has set.
 TEST(Firstzmuop, MatchesTheSlantColumnAtEachCrossingPoint) {
     const double H = 7.0, coefray = 0.4, mix = 0.1;
     const double tau0 = coefray + mix;
@@ -124,9 +127,18 @@ TEST(Firstzmuop, MatchesTheSlantColumnAtEachCrossingPoint) {
         double sza, scan, azm;
     };
     for (Case c : {Case{80.0, 60.0, 0.0}, Case{80.0, 60.0, 90.0}, Case{80.0, 60.0, 180.0}, Case{85.0, 45.0, 0.0},
-                   Case{88.0, 70.0, 0.0}, Case{89.0, 60.0, 180.0}, Case{92.0, 60.0, 180.0}, Case{92.0, 60.0, 0.0}}) {
+                   Case{88.0, 70.0, 0.0}, Case{89.0, 60.0, 180.0}, Case{89.5, 60.0, 0.0}, Case{92.0, 60.0, 180.0},
+                   Case{92.0, 60.0, 0.0}, Case{96.0, 60.0, 180.0}}) {
         FArray1<double, nlev> T{};
         los_beam(*g, io, T, c.sza, c.scan, c.azm);
+        if (c.sza <= 90.0) {
+            EXPECT_EQ(1.0, T(1)) << c.sza << " " << c.scan << " " << c.azm;
+        } else {
+            const double ztop = (g->h(1) - 1.0) * earth_radius;
+            const double chi = local_sza(c.sza, c.scan, c.azm, ztop);
+            const double top = test::ray_depth(earth_radius, H, tau0, ztop, chi, 20000);
+            EXPECT_NEAR(top, -std::log(T(1)), 3e-3 * top) << c.sza << " " << c.scan << " " << c.azm;
+        }
         int lit = 0;
         for (int k = 2; k <= g->incp1; k += 3) {
             const double z = -H * std::log(g->thkns.plev(k));
@@ -153,19 +165,32 @@ TEST(Firstzmuop, MatchesTheSlantColumnAtEachCrossingPoint) {
 
 // The sun far below the horizon: the top levels are shadowed or too few are
 // lit for a spline; every level but the top gets no beam, the ground no
-// flux, and nothing is undefined.
-TEST(Firstzmuop, SunFarBelowTheHorizonLeavesOnlyTheTopLevel) {
+// flux, and nothing is undefined. The top level sees the sun while the line
+// crosses the top shell short of that shell's shadow (a line of scan angle 60
+// crosses it 1.2 degrees of arc from the ground point, toward the sun at
+// azimuth 180 and away from it at 0), and not beyond: then the whole line
+// lies in the night.
+TEST(Firstzmuop, SunFarBelowTheHorizonLeavesAtMostTheTopLevel) {
     Io io;
     auto g = test::example_312(io);
-    for (double sza : {99.0, 99.2, 100.0, 120.0, 180.0})
+    const double ztop = (g->h(1) - 1.0) * earth_radius;
+    const double top_shadow = 180.0 - std::asin(earth_radius / (earth_radius + ztop)) * 180.0 / pi;
+    for (double sza : {99.0, 99.2, 100.0, 100.5, 120.0, 180.0})
         for (double azm : {0.0, 180.0}) {
             FArray1<double, nlev> T{};
             los_beam(*g, io, T, sza, 60.0, azm);
-            EXPECT_EQ(1.0, T(1));
+            const double chi = local_sza(sza, 60.0, azm, ztop);
+            const std::string what = std::to_string(sza) + " " + std::to_string(azm) + " local " + std::to_string(chi);
+            if (chi < top_shadow - 0.1) {
+                EXPECT_GT(T(1), 0.0) << what;
+            } else if (chi > top_shadow + 0.1) {
+                EXPECT_EQ(0.0, T(1)) << what;
+            }
+            EXPECT_LT(T(1), 1.0) << what;
             for (int k = 2; k <= g->incp1; ++k) {
-                ASSERT_TRUE(std::isfinite(T(k))) << sza << " " << azm << " level " << k;
+                ASSERT_TRUE(std::isfinite(T(k))) << what << " level " << k;
                 if (sza >= 100.0) {
-                    ASSERT_EQ(0.0, T(k)) << sza << " " << azm << " level " << k;
+                    ASSERT_EQ(0.0, T(k)) << what << " level " << k;
                 }
             }
             EXPECT_EQ(0.0, g->out.fs);

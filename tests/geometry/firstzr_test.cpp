@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -55,7 +56,16 @@ TEST(Firstzr, WithoutRefractionItIsTheStraightBeam) {
         const auto line = g->trbeam;
         const double fs = g->out.fs;
         refracted(*g, io, sza, dbendmin);
-        EXPECT_EQ(1.0, g->trbeam(1));
+        // The top of the column: the whole beam with the sun up; below the
+        // horizon that of the top spherical level, here the Chapman column of
+        // its straight ray (an exponential atmosphere with the top's scale
+        // heights) against the shells summed down to the tangent point and up
+        if (sza <= 90.0) {
+            EXPECT_EQ(1.0, g->trbeam(1)) << sza;
+        } else {
+            EXPECT_LT(g->trbeam(1), 1.0) << sza;
+            EXPECT_NEAR(-std::log(line(1)), depth(*g, 1), 2e-3 * -std::log(line(1))) << sza;
+        }
         // The Akima and the spline interpolation of the spherical levels
         // differ by a few parts in 1e5, more next to the shadow's edge
         const double tol = sza < 90.0 ? 1e-4 : 1e-3;
@@ -92,7 +102,12 @@ TEST(Firstzr, RefractionLiftsTheBeamTowardTheHorizon) {
         straight(*g, io, sza);
         const auto line = g->trbeam;
         refracted(*g, io, sza, dbendmin);
-        EXPECT_EQ(1.0, g->trbeam(1));
+        if (sza <= 90.0) {
+            EXPECT_EQ(1.0, g->trbeam(1)) << sza;
+        } else {
+            EXPECT_GT(g->trbeam(1), 0.0) << sza;
+            EXPECT_LT(g->trbeam(1), 1.0) << sza;
+        }
         int dark = 0, dark_straight = 0;
         for (int k = 2; k <= g->incp1; ++k) {
             dark += g->trbeam(k) == 0.0;
@@ -113,6 +128,24 @@ TEST(Firstzr, RefractionLiftsTheBeamTowardTheHorizon) {
         }
     }
     EXPECT_EQ(dbendmin_initial, dbendmin);
+}
+
+// The sun beyond the shadow of the top shell (99.1 degrees for straight rays,
+// about a degree later with refraction) leaves the whole column in the night:
+// no model level, the top one included, gets any direct beam, and the ground
+// none. Near the antisolar point the Chapman column of the top level
+// overflows; nothing undefined reaches the beam.
+TEST(Firstzr, SunBeyondTheTopShellsShadowLightsNoLevel) {
+    std::ostringstream out, err;
+    Io io(out, err);
+    auto g = example(io, true);
+    double dbendmin = dbendmin_initial;
+    for (double sza : {101.0, 120.0, 150.0, 170.0, 179.0, 180.0}) {
+        for (int k = 1; k <= g->incp1; ++k) g->trbeam(k) = std::numeric_limits<double>::quiet_NaN();
+        refracted(*g, io, sza, dbendmin);
+        for (int k = 1; k <= g->incp1; ++k) ASSERT_EQ(0.0, g->trbeam(k)) << sza << " level " << k;
+        EXPECT_EQ(0.0, g->out.fs) << sza;
+    }
 }
 
 // A ground above the lowest profile level (0.9 atm, near 0.9 km) still sees
