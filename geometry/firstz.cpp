@@ -196,9 +196,10 @@ void firstz(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FAr
     const auto& xs = chpmn.xs;
     const auto& dxs = chpmn.dxs;
 
-    // The sun exactly on the horizon: cos(90 dtr) would be a tiny positive
-    // value, since dtr is slightly below the exact factor
-    const double amuo = sza == 90.0 ? 0.0 : std::cos(sza * consts.dtr);
+    // The sun exactly on the horizon, on either side of the vertical:
+    // cos(90 dtr) would be a tiny positive value, since dtr is slightly below
+    // the exact factor
+    const double amuo = std::abs(sza) == 90.0 ? 0.0 : std::cos(sza * consts.dtr);
     const double sinth = std::sqrt(1.0 - amuo * amuo);
     const bool below_horizontal = amuo < 0.0;
 

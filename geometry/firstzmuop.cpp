@@ -13,9 +13,9 @@ void firstzmuop(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps,
     const auto& xs = chpmn.xs;
     const auto& dxs = chpmn.dxs;
 
-    // The sun exactly on the horizon of the ground point: cosine 0, as in
-    // firstz
-    const double mu0 = sza == 90.0 ? 0.0 : std::cos(sza * consts.dtr);
+    // The sun exactly on the horizon of the ground point, on either side of
+    // the vertical: cosine 0, as in firstz
+    const double mu0 = std::abs(sza) == 90.0 ? 0.0 : std::cos(sza * consts.dtr);
     const double sinth = std::sqrt(1.0 - mu0 * mu0);
     const double cphi = std::cos(azm * consts.dtr);
     const double ssc = std::sin(scan * consts.dtr);

@@ -27,9 +27,14 @@ void firstzr(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FA
     const double r = consts.r;
     const auto& dxs = chpmn.dxs;
 
+    // Only the angle's magnitude places the sun, as in the straight beams,
+    // which take its cosine: the side on which it stands is the relative
+    // azimuths' matter. The search for the apparent sun must see the
+    // magnitude, its trial angles running from 0 upward.
+    const double chi = std::abs(sza);
     // The sun exactly on the horizon: cos(90 dtr) would be a tiny positive value
-    const double amu0 = sza == 90.0 ? 0.0 : std::cos(consts.dtr * sza);
-    const double tht0 = consts.dtr2 * sza;
+    const double amu0 = chi == 90.0 ? 0.0 : std::cos(consts.dtr * chi);
+    const double tht0 = consts.dtr2 * chi;
 
     // Column above the top spherical level along a ray whose zenith-angle
     // cosine there is amu: Chapman functions of air and of the absorbers

@@ -15,8 +15,9 @@ namespace veskal {
 
 // Transmission trbeam(1..incp1) of the direct solar beam from the top of the
 // atmosphere to each model level for the true solar zenith angle sza
-// (degrees), and the direct flux fs of out at the surface for a unit flux at
-// the top, with the solar rays refracted by the refractivity rfndx of atm_101
+// (degrees; a negative angle gives the results of its magnitude), and the
+// direct flux fs of out at the surface for a unit flux at the top, with the
+// solar rays refracted by the refractivity rfndx of atm_101
 // (crfndx). Each spherical level below the top (h, lmax) is reached by the
 // refracted ray toward the sun (refracray), whose optical depth is summed
 // through the shells (dxs of chpmn) plus the Chapman column above the top

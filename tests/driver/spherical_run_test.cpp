@@ -40,8 +40,10 @@ std::string example_deck(const std::string& theta_lines, const std::string& scan
 }
 
 // The range holding only 3400.31 Angstrom of the example database, a
-// wavelength that ozone hardly absorbs (Rayleigh depth 0.71)
+// wavelength that ozone hardly absorbs (Rayleigh depth 0.71), and only
+// 3120.0, one that it absorbs strongly
 const std::string weak_range = "3400.0 3400.5";
+const std::string strong_range = "3119.8 3120.2";
 
 // One run in a fresh directory: the deck, the example database and, when not
 // empty, a keyword file. Returns the exit status; the directory stays the
@@ -425,6 +427,62 @@ TEST(SphericalRun, NadirIntensityFallsAfterSunsetUntilItIsZero) {
         EXPECT_LE(sza[dark], 101.0) << env;
         for (std::size_t j = 1; j < dark; ++j) EXPECT_LT(i0[j], i0[j - 1]) << env << " at " << sza[j];
         for (std::size_t j = dark; j < i0.size(); ++j) EXPECT_EQ(0.0, i0[j]) << env << " at " << sza[j];
+    }
+}
+
+// A negative solar zenith angle is the sun at the same height on the other
+// side of the vertical: -x gives every result of x, to the last printed digit
+// and the last bit, with the sun high, near the horizon, on it, below it and
+// in the night, over the ground point, along each line of sight and
+// refracted. Only the printed angle differs.
+TEST(SphericalRun, NegativeSolarZenithAngleGivesTheResultsOfItsMagnitude) {
+    const std::vector<double> angles = {30.0, -30.0, 89.5, -89.5, 90.0, -90.0, 95.0, -95.0, 120.0, -120.0};
+    const std::string deck = example_deck(
+        "10         solar zenith angles (degrees)\n30.0 -30.0 89.5 -89.5 90.0 -90.0 95.0 -95.0 120.0 -120.0",
+        "3          scan angles (degrees)\n0.0 30.0 60.0", strong_range);
+    for (const char* env : {"", "ipsudo = 2\n", "irefrac = 1\n"}) {
+        test::ScratchDir dir;
+        ASSERT_EQ(0, run_in(deck, env)) << env;
+
+        // Summary rows, as printed, but for the angle (columns 9 to 15)
+        std::vector<std::vector<std::string>> rows(angles.size());
+        const std::vector<std::string> lines = test::file_lines("sumry.dat");
+        for (std::size_t n = 1; n < lines.size(); ++n) {
+            const double sza = std::stod(lines[n].substr(8, 7));
+            for (std::size_t j = 0; j < angles.size(); ++j)
+                if (sza == angles[j]) rows[j].push_back(lines[n].substr(0, 8) + lines[n].substr(15));
+        }
+        for (std::size_t j = 0; j < angles.size(); j += 2) {
+            ASSERT_FALSE(rows[j].empty()) << env << angles[j];
+            EXPECT_EQ(rows[j], rows[j + 1]) << env << angles[j];
+        }
+
+        // Every element of the N-value file's arrays, and the flux files
+        const std::vector<NvalArray> arrays = nval_arrays();
+        ASSERT_EQ(4u, arrays.size());
+        for (std::size_t a = 0; a < arrays.size(); ++a) {
+            const NvalArray& v = arrays[a];
+            ASSERT_EQ(int(angles.size()), v.nthet);
+            const int nazout = int(v.v.size()) / (v.nscan * v.nthet * v.nwave);
+            for (int j = 0; j < v.nthet; j += 2)
+                for (int l = 0; l < nazout; ++l)
+                    for (int k = 0; k < v.nscan; ++k)
+                        for (int i = 0; i < v.nwave; ++i)
+                            EXPECT_EQ(v.at(l, k, j, i), v.at(l, k, j + 1, i))
+                                << env << " array " << a << " sza " << angles[std::size_t(j)] << " scan " << k
+                                << " azimuth " << l;
+        }
+        const std::vector<std::vector<double>> flux = flux_rows();
+        ASSERT_EQ(angles.size(), flux.size());
+        for (std::size_t j = 0; j < flux.size(); j += 2) EXPECT_EQ(flux[j], flux[j + 1]) << env << angles[j];
+        const std::vector<std::string> recs = test::records(test::slurp("fluxout.bin"));
+        ASSERT_EQ(10u, recs.size());
+        for (std::size_t r : {3u, 4u, 6u}) {
+            const std::vector<double> v = doubles(recs[r]);
+            ASSERT_EQ(angles.size(), v.size());
+            for (std::size_t j = 0; j < v.size(); j += 2)
+                EXPECT_EQ(v[j], v[j + 1]) << env << " record " << r << " sza " << angles[j];
+        }
     }
 }
 

@@ -148,6 +148,25 @@ TEST(Firstzr, SunBeyondTheTopShellsShadowLightsNoLevel) {
     }
 }
 
+// A negative solar zenith angle is the sun at the same height on the other
+// side of the vertical: the beam and the ground flux of its magnitude, to the
+// last bit, with the sun high, near the horizon, on it and below it.
+TEST(Firstzr, NegativeAngleGivesTheBeamOfItsMagnitude) {
+    std::ostringstream out, err;
+    Io io(out, err);
+    auto g = example(io, true);
+    double dbendmin = dbendmin_initial;
+    for (double sza : {30.0, 89.5, 90.0, 120.0}) {
+        refracted(*g, io, sza, dbendmin);
+        const auto plus = g->trbeam;
+        const double fs = g->out.fs;
+        refracted(*g, io, -sza, dbendmin);
+        for (int k = 1; k <= g->incp1; ++k) ASSERT_EQ(plus(k), g->trbeam(k)) << sza << " level " << k;
+        EXPECT_EQ(fs, g->out.fs) << sza;
+    }
+    EXPECT_EQ(dbendmin_initial, dbendmin);
+}
+
 // A ground above the lowest profile level (0.9 atm, near 0.9 km) still sees
 // the sun when it stands below the ground's own horizon, kept out of the
 // shadow by the dip of that horizon (about 1 degree) and the refraction: at
