@@ -28,12 +28,17 @@ constexpr double zfit = 35.0;
 // The fit reads the top four levels for its start value
 constexpr int min_fit = 4;
 
-// The fit's failure, with the profile and the levels fitted named
-[[noreturn]] void fit_failed(Io& io, std::span<const double> L, int n, std::string_view profile,
-                             const std::string& why) {
+// The line of a failed fit that names the profile, the levels fitted and why
+void name_the_fit(Io& io, std::span<const double> L, int n, std::string_view profile, const std::string& why) {
     io.print(6, "csigpars. The C-sigma fit to the top " + std::to_string(n) + " levels of the user profile " +
                     std::string(profile) + " (from",
              std::exp(L[0]), "to", std::exp(L[std::size_t(n - 1)]), "atm) " + why);
+}
+
+// The fit's failure, with the profile and the levels fitted named
+[[noreturn]] void fit_failed(Io& io, std::span<const double> L, int n, std::string_view profile,
+                             const std::string& why) {
+    name_the_fit(io, L, n, profile, why);
     io.print(6, "csigpars. The ozone above the profile is not known; will stop now.");
     stop(io, 1);
 }
@@ -97,6 +102,7 @@ void csigpars(Io& io, std::span<const double> L, std::span<const double> x, int 
         if (a_new < 0.0) {
             if (went_negative) {
                 io.write(6, "('csigpars:  iteration failed.  delta kept going negative.'/  'Halting execution.')");
+                name_the_fit(io, L, n, profile, "takes the ozone above the profile below zero a second time.");
                 stop(io, 1);
             }
             went_negative = true;

@@ -18,7 +18,8 @@ namespace veskal {
 // Returns a in ozabove (atm-cm) and s in siginv. Reads at least the top four
 // levels. Stops the run (status 1), with a message naming the profile, the
 // levels fitted and the reason, when the fit does not converge in 100
-// updates, gives no finite, positive a, or an a above 1 atm-cm.
+// updates, gives no finite, positive a, an a above 1 atm-cm, or a negative a
+// a second time (after the two lines "csigpars:  iteration failed. ...").
 void csigpars(Io& io, std::span<const double> L, std::span<const double> x, int n, double& ozabove,
               double& siginv, std::string_view profile);
 

@@ -185,5 +185,28 @@ TEST(UserRun, DamagedOrMissingProfileStopsBeforeTheTable) {
     }
 }
 
+// A balloon sonde of the example atmosphere (examples/user.prf interpolated
+// in altitude, ln p, temperature and ln ozone on straight lines): a row every
+// 0.5 km up to 26 km, pressures rounded to 0.1 hPa. Fitted in the sonde style
+// to its top four levels, Newton's step takes the ozone above the profile
+// below zero twice: the run stops with the fit's two lines, then the line
+// that names the profile and the levels fitted, as every failure of the fit.
+TEST(UserRun, SondeStyleFitThatGoesNegativeNamesTheProfile) {
+    test::ScratchDir dir;
+    copy_example("PROF");
+    copy_example("coe.dat");
+    test::spit("user.prf", test::slurp(std::string(VESKAL_TEST_DATA) + "/user/sonde_half_km.prf"));
+    test::spit("ENV", "lusersondestyle = T\n");
+    std::string out;
+    EXPECT_EQ(1, test::run_program("-u user.prf", &out)) << out;
+    // The top four rows lie at 21.8 to 27.4 hPa
+    const std::string last_lines =
+        "\ncsigpars:  iteration failed.  delta kept going negative.\nHalting execution.\n"
+        " csigpars. The C-sigma fit to the top 4 levels of the user profile user.prf (from 0.021514927214409084 to "
+        "0.02704169750801874 atm) takes the ozone above the profile below zero a second time.\n";
+    ASSERT_LT(last_lines.size(), out.size());
+    EXPECT_EQ(last_lines, out.substr(out.size() - last_lines.size())) << out;
+}
+
 }  // namespace
 }  // namespace veskal
