@@ -12,7 +12,7 @@ namespace veskal {
 namespace {
 
 // A record whose coefficients no cross-section can have ends the run, naming
-// the line (the record's last when it spans several). c0, the cross-section
+// its line. c0, the cross-section
 // at 273 K, is never negative: negative absorption would make the air emit.
 // c1 and c2 may have either sign, as the temperature dependence of real
 // cross-sections has; whether c0 + c1 dT + c2 dT^2 stays positive is told at
@@ -27,8 +27,7 @@ void check_coefficients(Io& io, std::string_view name, int gas, int line, int nc
         io.print(6, "getgascoe. Line", line, "of the coefficient file ", name, " of gas", gas, "holds ", label[j], c[j],
                  unit[j], j == 0 ? ": a cross-section lies from 0 to" : ": a temperature coefficient lies within +-",
                  max_gas_coefficient, unit[j]);
-        // c1 and c2 exist only under the heading; a file of two numbers per
-        // record read under it takes every other wavelength as c1
+        // c1 and c2 exist only under the heading: say what its records hold
         if (j > 0)
             io.print(6, "getgascoe. Its first line holds QUADRATIC COEFFICIENTS: each record is the wavelength, c0, "
                         "c1 and c2.");
@@ -55,15 +54,17 @@ void read_gas_table(Io& io, const Cgas2& cgas2, Gastab& gastab, int g, int lun) 
         io.rewind(lun);
     }
 
-    // Records to the end of the file: wavelength, then the coefficients. A
-    // record cut short by the end of the file ends the run (status 2) rather
-    // than being dropped with the end of the spectrum.
+    // Records to the end of the file, one to a line: wavelength, then the
+    // coefficients. A record cut short by the end of its line or of the file
+    // ends the run (status 2) rather than taking the next wavelength as a
+    // coefficient or being dropped with the end of the spectrum.
     int m = 0;
+    constexpr unsigned records = handles_eof_at_start | record_on_one_line;
     for (;;) {
         double w = 0.0;
         std::array<double, 3> c{};
-        const ReadResult r = ncoef == 3 ? io.read_h(lun, handles_eof_at_start, w, c[0], c[1], c[2])
-                                        : io.read_h(lun, handles_eof_at_start, w, c[0]);
+        const ReadResult r = ncoef == 3 ? io.read_h(lun, records, w, c[0], c[1], c[2])
+                                        : io.read_h(lun, records, w, c[0]);
         if (r == ReadResult::eof) break;
         ++m;
         check_coefficients(io, name, gas, int(io.line(lun)), ncoef, c);

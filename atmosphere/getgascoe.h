@@ -9,8 +9,7 @@ namespace veskal {
 // Largest size (cm^2, cm^2/K, cm^2/K^2) a coefficient of a gas coefficient
 // file may have: the strongest molecular absorption cross-sections are near
 // 1e-16 cm^2 (the collision pair's, in cm^5, are far smaller). A larger value
-// is no cross-section: a misread file, such as records of two numbers under a
-// QUADRATIC COEFFICIENTS heading, whose wavelengths are then read as c1.
+// is no cross-section but a misread file.
 inline constexpr double max_gas_coefficient = 1e-10;
 
 // Absorption coefficients of the further gases 2..ngas at `wavelength`
@@ -32,8 +31,9 @@ inline constexpr double max_gas_coefficient = 1e-10;
 // more than 20388, or wavelengths that do not strictly increase stops the run
 // (status 1) with a message naming the file and the record; so does a c0 below
 // 0, or any coefficient larger in size than max_gas_coefficient, naming the
-// file and the line. A missing file or an unreadable record ends the run as
-// any failed read does (status 2).
+// file and the line. Each record lies on one line. A missing file, an
+// unreadable record or one cut short by the end of its line or of the file
+// ends the run as any failed read does (status 2).
 void getgascoe(Io& io, Cgas2& cgas2, Gastab& gastab, const Consts& consts, double wavelength, int lun);
 
 }  // namespace veskal

@@ -67,7 +67,7 @@ void boundary_layer(Io& io, Cgas2& cg, const Atm101& a, const Atmos& atmos, cons
     const auto name = cg.gasprffn(g).trimmed();
     const int gas = g + 1;
     io.open(lun, name, Status::old);
-    io.read(lun, cg.blp(g), cg.totalg(g));
+    io.read_h(lun, record_on_one_line, cg.blp(g), cg.totalg(g));
     const int line = int(io.line(lun));
     io.close(lun);
     io.print(6, "blp totalg ", cg.blp(g), cg.totalg(g));
@@ -122,13 +122,14 @@ void profile_file(Io& io, const Cgas2& cg, const Atm101& a, const Consts& c, int
     const int gas = g + 1;
     io.open(lun, name, Status::old);
     std::array<double, maxprf> zf{}, nf{};
-    // Records to the end of the file; one cut short by the end of the file
-    // ends the run (status 2) rather than being dropped with the top of the
-    // profile.
+    // Records to the end of the file, one to a line; one cut short by the end
+    // of its line or of the file ends the run (status 2) rather than taking
+    // the next record's altitude as its density or being dropped with the top
+    // of the profile.
     int m = 0;
     for (;;) {
         double z = 0.0, d = 0.0;
-        if (io.read_h(lun, handles_eof_at_start, z, d) == ReadResult::eof) break;
+        if (io.read_h(lun, handles_eof_at_start | record_on_one_line, z, d) == ReadResult::eof) break;
         const int line = int(io.line(lun));
         if (d < 0.0) {
             io.print(6, "getgasprf. negative concentraion read!");
@@ -161,7 +162,7 @@ void profile_file(Io& io, const Cgas2& cg, const Atm101& a, const Consts& c, int
             // profile: refused, whole or cut short. Lines after the last
             // record that are no record are ignored.
             double z2 = 0.0, d2 = 0.0;
-            if (io.read_h(lun, handles_eof_at_start | handles_err, z2, d2) == ReadResult::ok) {
+            if (io.read_h(lun, handles_eof_at_start | handles_err | record_on_one_line, z2, d2) == ReadResult::ok) {
                 io.print(6, "getgasprf. The profile file ", name, " of gas", gas, "holds more than", maxprf,
                          "records, the most the table holds; record", maxprf, "lies at", zf[std::size_t(m - 1)], "km.");
                 refuse_profile(io);

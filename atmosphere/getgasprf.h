@@ -38,7 +38,9 @@ namespace veskal {
 // [min_profile_altitude, max_profile_altitude], a density above Loschmidt's
 // number, a boundary-layer amount above the air between its top and the
 // ground. A value of either column file that is not a number stops the run
-// before that file is written, naming the quantity and the level.
+// before that file is written, naming the quantity and the level. Each
+// record lies on one line: one cut short by the end of its line or of the
+// file ends the run as a failed read does (status 2), naming the line.
 void getgasprf(Io& io, Cgas2& cgas2, const Atm101& atm_101, const Atmos& atmos, const Switches& switches,
                const Consts& consts, int g, int lun);
 

@@ -77,14 +77,15 @@ void rdprof(Io& io, const Cfilenames& cfilenames, std::span<double> p, std::span
     const int code = unit_code(text);
     io.print(6, "The units for OZ in the user.prf file is", code);
 
-    // Rows of four values, surface first, to the end of the file. A row cut
-    // short by the end of the file ends the run (status 2) rather than being
-    // dropped with its level. Past the capacity the rows are only counted,
-    // for the message.
+    // Rows of four values, surface first, one row to a line, to the end of
+    // the file. A row cut short by the end of its line or of the file ends
+    // the run (status 2): read on from the next line it would take that row's
+    // values and lose it, and at the end of the file it would be dropped with
+    // its level. Past the capacity the rows are only counted, for the message.
     int count = 0;
     for (;;) {
         double pv, zv, tv, ov;
-        if (io.read_h(lun, handles_eof_at_start, pv, zv, tv, ov) == ReadResult::eof) break;
+        if (io.read_h(lun, handles_eof_at_start | record_on_one_line, pv, zv, tv, ov) == ReadResult::eof) break;
         ++count;
         if (count <= capacity) {
             p[std::size_t(count - 1)] = pv;

@@ -437,9 +437,12 @@ ReadResult Io::read_items(UnitAt unit, unsigned handles, std::span<InItem> items
     StreamLines src(*s);
     std::string why;
     bool started = false;
-    ReadResult r = listio::read(src, items, why, &started, &s->first_line);
+    const bool one_line = (handles & record_on_one_line) != 0;
+    ReadResult r = listio::read(src, items, why, &started, &s->first_line, one_line);
     impl_->check_source(unit, *s, src.failed(), src.too_long());
     if (r == ReadResult::ok) return r;
+    // A record cut short by the end of its line, whatever the read handles
+    if (r == ReadResult::eof && started && one_line) impl_->fail(unit, why);
     if (r == ReadResult::eof && (handles & handles_eof_at_start)) {
         if (!started) return r;
         impl_->fail(unit, "end of file inside a record: the record is cut short");

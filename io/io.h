@@ -44,7 +44,18 @@ enum class Form { formatted, unformatted };
 // handles_eof_at_start: the end of the file is handled only where it comes
 // before the first value of the read (the end of a table of records); an end
 // inside a record ends the run (status 2).
-enum Handles : unsigned { handles_none = 0u, handles_eof = 1u, handles_err = 2u, handles_eof_at_start = 4u };
+// record_on_one_line, given with them, is the form of the record rather than a
+// failure handled: its values lie on the line of its first value (blank lines
+// before it passed over, the rest of the line ignored). A line that ends
+// before the record is complete ends the run (status 2), naming the line,
+// where a free-format read would take the next line's values.
+enum Handles : unsigned {
+    handles_none = 0u,
+    handles_eof = 1u,
+    handles_err = 2u,
+    handles_eof_at_start = 4u,
+    record_on_one_line = 8u
+};
 enum class ReadResult { ok, eof, error };
 
 // A stream number together with the place in the program that names it, for

@@ -222,7 +222,8 @@ void write_line(std::span<const OutItem> items, std::string& out) {
     out += '\n';
 }
 
-ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool* started, long* first_line) {
+ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool* started, long* first_line,
+                bool one_line) {
     std::string_view line;
     std::size_t p = 0;
     bool met = false;
@@ -236,17 +237,34 @@ ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool
         why = "end of file";
         return ReadResult::eof;
     }
-    // Next blank-free character, over as many lines as it takes.
+    // Next blank-free character, over as many lines as it takes; a record on
+    // one line stops at the end of the line of its first value.
     auto skip = [&]() {
         for (;;) {
             while (p < line.size() && is_blank(line[p])) ++p;
             if (p < line.size()) return true;
+            if (one_line && *started) return false;
             if (!src.next(line)) return false;
             p = 0;
         }
     };
 
     std::size_t i = 0, e = 0;  // element e of item i takes the next value
+    // The end of the values: of the file, or of the line of a record on one line
+    auto ended = [&] {
+        if (one_line && *started) {
+            std::size_t held = e, wanted = 0;
+            for (std::size_t k = 0; k < items.size(); ++k) {
+                if (k < i) held += items[k].count;
+                wanted += items[k].count;
+            }
+            why = "the record is cut short: its line holds " + std::to_string(held) + " of its " +
+                  std::to_string(wanted) + " values, and a record lies on one line";
+        } else {
+            why = "end of file";
+        }
+        return ReadResult::eof;
+    };
     auto more = [&] {
         while (i < items.size() && e >= items[i].count) {
             ++i;
@@ -267,10 +285,7 @@ ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool
             ++e;
             continue;
         }
-        if (!skip()) {
-            why = "end of file";
-            return ReadResult::eof;
-        }
+        if (!skip()) return ended();
         if (!*started) *first_line = src.number();
         *started = true;
         char c = line[p];
@@ -278,10 +293,7 @@ ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool
             if (after_value) {
                 ++p;
                 after_value = false;
-                if (!skip()) {
-                    why = "end of file";
-                    return ReadResult::eof;
-                }
+                if (!skip()) return ended();
                 c = line[p];
             }
             // A comma at the start, or two in a row: a null value, the item keeps its value.

@@ -33,7 +33,10 @@ protected:
 // been read whole. `started`, when given, tells whether the read met a value
 // (or a null, slash or repeat) before it ended; `first_line`, when given,
 // receives the number of the line on which it met the first (0 when none).
+// With `one_line` the values must lie on that first line: blank lines before
+// it are passed over, but its end before the items are complete returns eof
+// with `started` set and says in `why` how many values the line held.
 ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool* started = nullptr,
-                long* first_line = nullptr);
+                long* first_line = nullptr, bool one_line = false);
 
 }  // namespace veskal::listio

@@ -220,11 +220,6 @@ TEST(Getgascoe, RefusesACoefficientNoCrossSectionHas) {
          {" getgascoe. Line 3 of the coefficient file gas2.coe of gas 2 holds c2 = -2.E-10 cm^2/K^2: a temperature "
           "coefficient lies within +- 1.E-10 cm^2/K^2",
           four_numbers, stop_now}},
-        {"quadratic heading over records of two numbers",
-         "QUADRATIC COEFFICIENTS\nwavelength c0\n" + test::slurp(fs::path(VESKAL_TEST_DATA) / "gases" / "gas2.coe"),
-         {" getgascoe. Line 4 of the coefficient file gas2.coe of gas 2 holds c1 = 3120. cm^2/K: a temperature "
-          "coefficient lies within +- 1.E-10 cm^2/K",
-          four_numbers, stop_now}},
         {"the bounds themselves and negative temperature terms",
          quadratic + "3000.0 0 -1e-10 1e-10\n3010.0 1e-10 -3e-23 -4e-26\n", {}},
     };
@@ -249,11 +244,12 @@ TEST(Getgascoe, RefusesACoefficientNoCrossSectionHas) {
     EXPECT_NE(std::string::npos, g.err.str().find("'NaN'")) << g.err.str();
 }
 
-// The end of the file inside a record ends the run (status 2) with the file
-// and the line named, instead of taking the table as ending before it: the
-// end of the spectrum would be lost without a word. Blank lines after the
-// last record are the normal end.
-TEST(Getgascoe, RecordCutShortByTheEndOfTheFileEndsTheRun) {
+// A record lies on one line. The end of its line or of the file inside a
+// record ends the run (status 2) with the file and the record's line named,
+// instead of taking the next record's wavelength as a coefficient or taking
+// the table as ending before it: the end of the spectrum would be lost
+// without a word. Blank lines after the last record are the normal end.
+TEST(Getgascoe, RecordCutShortByTheEndOfItsLineOrTheFileEndsTheRun) {
     struct Case {
         const char* what;
         std::string file;
@@ -261,9 +257,13 @@ TEST(Getgascoe, RecordCutShortByTheEndOfTheFileEndsTheRun) {
     };
     const Case cases[] = {
         {"a wavelength without its coefficient", std::string(one_coefficient) + "3040.0\n", 4},
+        {"a wavelength without its coefficient inside the table", "3000.0 2.0e-20\n3010.0\n3030.0 1.0e-20\n", 2},
         {"a quadratic record without c2", std::string(three_coefficients) + "3020.0 1.0e-20 1.0e-23", 5},
         {"a quadratic record split over lines, then blank lines",
-         std::string(three_coefficients) + "3020.0 1.0e-20\n1.0e-23\n\n", 7},
+         std::string(three_coefficients) + "3020.0 1.0e-20\n1.0e-23\n\n", 5},
+        // Read on from the next lines, every other wavelength was c1
+        {"a quadratic heading over records of two numbers",
+         "QUADRATIC COEFFICIENTS\nwavelength c0\n" + test::slurp(fs::path(VESKAL_TEST_DATA) / "gases" / "gas2.coe"), 3},
         {"blank lines after the last record", std::string(one_coefficient) + "\n  \n", 0},
     };
     for (const Case& c : cases) {

@@ -435,30 +435,36 @@ TEST(Getgasprf, ConstantCrossSectionAddsSigmaTimesTheColumn) {
     }
 }
 
-// The end of the file inside a profile record ends the run (status 2) with
-// the file and the line named, before any column file is written, instead of
-// dropping the record and with it the top of the profile; so does a record
-// cut short after the 82 the table holds, as a whole one there is refused.
-// Blank lines after the last record are the normal end.
-TEST(Getgasprf, RecordCutShortByTheEndOfTheFileEndsTheRun) {
+// A record lies on one line. The end of its line or of the file inside a
+// record ends the run (status 2) with the file and the record's line named,
+// before any column file is written, instead of taking the next record's
+// altitude as its density (a record 4.0 without its density read 6 cm^-3 and
+// lost the next record) or dropping the record and with it the top of the
+// profile; so does a record cut short after the 82 the table holds, as a
+// whole one there is refused. Blank lines after the last record are the
+// normal end.
+TEST(Getgasprf, RecordCutShortByTheEndOfItsLineOrTheFileEndsTheRun) {
     const std::string four = "0 1e12\n10 1e11\n20 1e10\n30 1e9\n";  // lines 1 to 4
     std::string records82;
     for (int k = 0; k < 82; ++k) records82 += std::to_string(k) + " 1e10\n";
     struct Case {
         const char* what;
         std::string file;
-        int line;  // line named; 0 when the profile is read whole
+        int line;       // line named; 0 when the profile is read whole
+        int kind = -1;  // gasprftype: -1 a profile, 3 a boundary-layer gas
     };
     const Case cases[] = {
+        {"a record 4.0 without its density", "0 1e12\n2 5e11\n4.0\n6 2e11\n8 1e11\n10 5e10\n", 3},
         {"an altitude without its density", four + "40", 5},
-        {"an altitude, then blank lines", four + "40\n\n \n", 7},
+        {"an altitude, then blank lines", four + "40\n\n \n", 5},
         {"a record cut short after the 82 the table holds", records82 + "82\n", 83},
+        {"blp and totalg on two lines", "\n0.8\n10.0\n", 2, 3},
         {"blank lines after the last record", four + "\n \n", 0},
     };
     for (const Case& c : cases) {
         test::ScratchDir dir;
         test::spit("gas2.prf", c.file);
-        Gases g({-1});
+        Gases g({c.kind});
         const int status = g.build(1);
         if (c.line == 0) {
             EXPECT_EQ(-1, status) << c.what << g.out.str();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "parameter.h"
 #include "support/scratch.h"
@@ -95,8 +96,8 @@ TEST(Rdprof, EachOzoneUnitConvertsToAtmCmPerKm) {
 }
 
 TEST(Rdprof, RowsReversedTopFirstAndConverted) {
-    // Five rows: values split over lines, commas, a fifth value and a comment
-    // after a row's last value ignored, a blank line passed over.
+    // Five rows: commas, a fifth value and a comment after a row's last value
+    // ignored, a blank line passed over.
     const Read r = read_profile(
         "My sonde of today, a title longer than forty characters\n"
         "0.3125 total ozone\n"
@@ -104,8 +105,7 @@ TEST(Rdprof, RowsReversedTopFirstAndConverted) {
         "1013.25 0.0 15.0 1.0\n"
         "506.625, 5.5, -20.0, 2.0 99 extra\n"
         "\n"
-        "101.325 16.0\n"
-        "  -56.5 3.0\n"
+        "101.325 16.0  -56.5 3.0\n"
         "10.1325 31.0 -46.0 4.0 ! comment\n"
         "1.01325 48.0 -3.0 5.0\n");
     ASSERT_EQ(-1, r.status) << r.out;
@@ -321,11 +321,28 @@ TEST(Rdprof, RealSoundingsPassTheHydrostaticTest) {
     EXPECT_NEAR(29.9, sonde.z[0], 1e-12);
 }
 
-// The end of the file inside a row ends the run (status 2) with the file and
-// the line named, instead of dropping the row: its level would be missing
-// from the profile without a word. Blank lines after the last complete row,
-// or no line feed after it, are the normal end.
-TEST(Rdprof, RowCutShortByTheEndOfTheFileEndsTheRun) {
+// The example profile with the value in `column` (0 pressure, 1 altitude,
+// 2 temperature, 3 ozone) of line `line` left out
+std::string example_without(int line, int column) {
+    std::vector<std::string> lines = test::file_lines(std::string(VESKAL_EXAMPLES) + "/user.prf");
+    std::istringstream in(lines.at(std::size_t(line - 1)));
+    std::string row, value;
+    for (int c = 0; in >> value; ++c)
+        if (c != column) row += value + " ";
+    lines[std::size_t(line - 1)] = row;
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+}
+
+// A row lies on one line. The end of its line or of the file inside a row
+// ends the run (status 2) with the file and the row's line named, instead of
+// taking the next row's values into it (the surface row without its ozone
+// took the next pressure as 903 DU/km, a row at 28.8 km without its
+// temperature its ozone as 285 K, each losing the next row) or dropping the
+// row. Blank lines after the last complete row, or no line feed after it,
+// are the normal end.
+TEST(Rdprof, RowCutShortByTheEndOfItsLineOrTheFileEndsTheRun) {
     const std::string head = "title\n0.3\nDU/km\n";
     const std::string rows = rows_with_ozone(1.0);  // lines 4 to 7
     std::string full = head;
@@ -336,9 +353,12 @@ TEST(Rdprof, RowCutShortByTheEndOfTheFileEndsTheRun) {
         int line;  // line named; 0 when the file is read whole
     };
     const Case cases[] = {
+        {"the example's surface row without its ozone", example_without(4, 3), 4},
+        {"the example's row at 28.8 km without its temperature", example_without(41, 2), 41},
+        {"a row split over two lines", head + "1000 0 15 1\n500 5.5\n -20 1\n100 16 -56 1\n10 31 -46 1\n", 5},
         {"two values at the end", head + rows + "5 36", 8},
         {"three values and a line feed", head + rows + "5 36 -40\n", 8},
-        {"a row begun, then blank lines", head + rows + "5 36\n\n  \n", 10},
+        {"a row begun, then blank lines", head + rows + "5 36\n\n  \n", 8},
         {"the only row", head + "1000 0", 4},
         {"a row cut short past the capacity", full + "1 9", muser + 4},
         {"blank lines after the last row", head + rows + "\n  \n", 0},

@@ -215,6 +215,13 @@ TEST(FreeFormatRead, FailuresEndTheRunUnlessHandled) {
              std::string s;
              return io.read_line(22, s, 10);
          }, 2, {}, "end of file"},
+        // A record on one line takes no value from the next line, whatever the read handles
+        {"record on one line cut short by its line", "\n1 2\n3\n",
+         [&](Io& io) { return io.read_h(22, handles_eof_at_start | handles_err | record_on_one_line, n, n, n); }, 2, {},
+         "file deck, line 2\nInput/output error: the record is cut short: its line holds 2 of its 3 values, and a "
+         "record lies on one line\n"},
+        {"record on one line after blank lines", "\n  \n1 2\n",
+         [&](Io& io) { return io.read_h(22, record_on_one_line, n, n); }, 0, ReadResult::ok, ""},
     };
     for (const Case& c : cases) {
         test::ScratchDir dir;
