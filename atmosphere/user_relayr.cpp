@@ -318,43 +318,66 @@ void user_relayr(Io& io, Atm101& atm_101, Userprof& u, const Us76& us76, const C
             const auto zs = us76.zus76.all();
             const auto ls = us76.plgus76.all();
             const auto ts = us76.tus76.all();
+            // The standard atmosphere in ln p: altitudes on a cubic spline,
+            // temperatures on straight lines
             FArray1<double, nkm> d2a{}, d2b{};
-            int c0 = 0;
-            spline(io, zs, ls, nkm, natural_end, natural_end, d2a.all(), c0);
-            const double Ls = spline_value(io, zs, ls, d2a.all(), nkm, zt + delta, c0);
-            c0 = 0;
-            spline(io, zs, ts, nkm, natural_end, natural_end, d2a.all(), c0);
-            const double Ts = spline_value(io, zs, ts, d2a.all(), nkm, zt + delta, c0);
+            int zc = 0, tc = 4;
+            spline(io, ls, zs, nkm, natural_end, natural_end, d2a.all(), zc);
+            spline(io, ls, ts, nkm, natural_end, natural_end, d2b.all(), tc);
+            auto t_standard = [&](double L) { return spline_value(io, ls, ts, d2b.all(), nkm, L, tc); };
+
+            // Through a transition from Lt up to L* the temperature runs as
+            // T = Tt (pt/p)^k, k = ln(T*/Tt)/(Lt - L*), which meets the
+            // standard temperature T* of p* whatever the profile's. (The lapse
+            // rate's exponent gamma/C would meet it only when the profile's
+            // top lies on the standard atmosphere's pressure-altitude
+            // relation: a profile 25 K colder would step 20 K at p*.)
+            // Altitudes hydrostatic with it, dz = -T/C d(ln p):
+            //   z = zt + Tt (exp(k (Lt - L)) - 1)/(C k),
+            // and zt + Tt (Lt - L)/C when k = 0.
+            auto exponent = [&](double L) { return std::log(t_standard(L) / Tt) / (Lt - L); };
+            auto z_law = [&](double k, double L) {
+                return k == 0.0 ? zt + Tt * (Lt - L) / c_transition
+                                : zt + Tt * std::expm1(k * (Lt - L)) / (c_transition * k);
+            };
+            // The transition ends where its own altitude reaches zt + delta:
+            // ended at the standard atmosphere's pressure of zt + delta, it
+            // would be cut short above a profile colder than the standard
+            // one, which reaches that pressure a little above its top (3 km
+            // and a 25 K step between levels above a 170 K stratosphere).
+            // That altitude grows with the span Lt - L*, so a bisection in
+            // ln p finds L*. The table's top (81 km) bounds the search: a
+            // transition that would reach zt + delta only beyond it ends
+            // there, above the top of the grid.
+            double lo = us76.plgus76(1), hi = Lt;
+            if (z_law(exponent(lo), lo) > zt + delta) {
+                for (;;) {
+                    const double mid = 0.5 * (lo + hi);
+                    if (mid <= lo || mid >= hi) break;
+                    if (z_law(exponent(mid), mid) > zt + delta)
+                        lo = mid;
+                    else
+                        hi = mid;
+                }
+            }
+            const double Ls = lo, Ts = t_standard(Ls);
             io.write(6, "(a,1pe12.4,a,0pf7.2)", "user_relayr. at top of transition p=   ", std::exp(Ls), " and t=", Ts);
             io.write(6, "(a,1pe12.4,a,0pf7.2)", "user_relayr. at bottom of transition p=", std::exp(Lt), " and t=", Tt);
-            // gamma: K per km, positive when warmer above; hp: km per unit of ln p
+            // gamma: K per km, positive when warmer above; hp: km per unit of
+            // ln p. They feed only this progress line: the transition follows
+            // the law above.
             const double gamma = (Ts - Tt) / delta;
             const double hp = delta / (Lt - Ls);
             io.print(6, "user_relayr. gamma hp ", gamma, hp);
 
-            // Through the transition T = Tt (pt/p)^k, k = ln(T*/Tt)/(Lt - L*),
-            // which meets T* at p* whatever the profile's temperature. (The
-            // lapse rate's exponent gamma/C would meet it only when the
-            // profile's top lies on the standard atmosphere's pressure-altitude
-            // relation: a profile 25 K colder would step 20 K at p*.)
-            // Altitudes hydrostatic with it, dz = -T/C d(ln p):
-            //   z = zt + (T - Tt)/(C k) = zt + Tt (exp(k (Lt - L)) - 1)/(C k),
-            // and zt + Tt (Lt - L)/C when k = 0.
-            const double k = std::log(Ts / Tt) / (Lt - Ls);
+            const double k = exponent(Ls);
             auto t_transition = [&](double L) { return Tt * std::exp(k * (Lt - L)); };
-            auto z_transition = [&](double L) {
-                return k == 0.0 ? zt + Tt * (Lt - L) / c_transition
-                                : zt + Tt * std::expm1(k * (Lt - L)) / (c_transition * k);
-            };
-            int zc = 0, tc = 4;
-            spline(io, ls, zs, nkm, natural_end, natural_end, d2a.all(), zc);
-            spline(io, ls, ts, nkm, natural_end, natural_end, d2b.all(), tc);
             // Standard-atmosphere altitudes above the transition move by the
             // step between the transition's top and the standard altitude of
             // that pressure: a profile warmer than the standard atmosphere
             // lies higher, and unshifted its top level would lie above the
             // lowest standard level over it.
-            const double zoff = z_transition(Ls) - spline_value(io, ls, zs, d2a.all(), nkm, Ls, zc);
+            const double zoff = z_law(k, Ls) - spline_value(io, ls, zs, d2a.all(), nkm, Ls, zc);
             for (int i = 1; i <= itop - 1; ++i) {
                 const double L = a.p_101lg(i);
                 if (L < Ls) {
@@ -362,7 +385,7 @@ void user_relayr(Io& io, Atm101& atm_101, Userprof& u, const Us76& us76, const C
                     a.t_101(i) = spline_value(io, ls, ts, d2b.all(), nkm, L, tc);
                 } else {
                     a.t_101(i) = t_transition(L);
-                    a.z_101(i) = z_transition(L);
+                    a.z_101(i) = z_law(k, L);
                 }
             }
         }

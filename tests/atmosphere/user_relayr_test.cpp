@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "atmosphere/hydrostatic.h"
@@ -56,6 +59,16 @@ Rows standard_rows(const std::vector<double>& p) {
     return tools::profile_rows(io, std_atm->atm_101, p);
 }
 
+// Altitudes worked out again from the ground by the hydrostatic relation with
+// the rows' temperatures
+void hydrostatic_altitudes(Rows& rows) {
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        const double tmean = 0.5 * (rows[k].t_c + rows[k - 1].t_c) + 273.15;
+        const double g = 1.0 + rows[k - 1].z_km / earth_radius;
+        rows[k].z_km = rows[k - 1].z_km + hydrostatic * g * g * tmean * std::log(rows[k - 1].p_hpa / rows[k].p_hpa);
+    }
+}
+
 // A balloon sonde: the standard atmosphere every `step` km from the ground
 // to ztop km (the pressures of its one-kilometre grid, interpolated in ln p
 // between its kilometres), temperatures moved by dt kelvin and the altitudes
@@ -77,13 +90,26 @@ Rows sonde(double ztop, double dt, double step = 1.0) {
         p.push_back(std::exp(L));
     }
     Rows rows = standard_rows(p);
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        rows[k].t_c += dt;
-        if (k == 0) continue;
-        const double tmean = 0.5 * (rows[k].t_c + rows[k - 1].t_c) + 273.15;
-        const double g = 1.0 + rows[k - 1].z_km / earth_radius;
-        rows[k].z_km = rows[k - 1].z_km + hydrostatic * g * g * tmean * std::log(rows[k - 1].p_hpa / rows[k].p_hpa);
+    for (tools::ProfileRow& row : rows) row.t_c += dt;
+    hydrostatic_altitudes(rows);
+    return rows;
+}
+
+// A kilometre sonde of the standard atmosphere whose stratosphere cools (or
+// warms) linearly from the tropopause's temperature at 11 km to tstrat kelvin
+// at 20 km and stays there, altitudes worked out again hydrostatically and
+// the rows above ztop km dropped: polar-night stratospheres of 180 to 200 K,
+// and colder or warmer ones.
+Rows stratosphere(double ztop, double tstrat) {
+    Rows rows = sonde(ztop + 15.0, 0.0);
+    const auto tropopause = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.z_km > 11.0; });
+    const double t11 = std::prev(tropopause)->t_c;
+    for (auto row = tropopause; row != rows.end(); ++row) {
+        const double f = std::min(1.0, (row->z_km - 11.0) / 9.0);
+        row->t_c = t11 + f * (tstrat - 273.15 - t11);
     }
+    hydrostatic_altitudes(rows);
+    while (rows.back().z_km > ztop) rows.pop_back();
     return rows;
 }
 
@@ -260,44 +286,82 @@ TEST(UserRelayr, SondeJoinsTheStandardAtmosphereAboveItsTop) {
 }
 
 // Sondes to 33 km of profiles 25, 15 and 10 K colder and 10 and 15 K warmer
-// than the standard atmosphere (polar winter stratospheres are 20 to 40 K
-// colder): through the transition above the top the temperature runs
-// monotonically from the top's to the standard atmosphere's, with altitudes
-// that follow it hydrostatically, so no step between neighbouring levels
-// exceeds the largest within the profile.
+// than the standard atmosphere, and stratospheres of 170 to 250 K with tops
+// at 25 to 40 km (polar-night ones lie at 180 to 200 K): the transition above
+// the top climbs 10 km in its own altitudes, the temperature running
+// monotonically from the top's to the standard atmosphere's at its top, with
+// altitudes that follow it hydrostatically and the standard ones above
+// joining them. So no step between neighbouring levels exceeds 12 K, nor,
+// inside the transition, its mean step by more than a quarter (the power law
+// steepens towards its warmer end, to r ln r/(r - 1) times the mean for a
+// ratio r of its end temperatures: 1.24 from 170 K to 266 K), and on a sonde
+// none exceeds the largest within the profile.
 TEST(UserRelayr, TransitionJoinsAColdOrWarmProfileWithoutAStep) {
     // K/km, the transition's hydrostatic constant (single precision)
     const double c_transition = double(33.08641052246094f);
-    for (double dt : {-25.0, -15.0, -10.0, 10.0, 15.0}) {
-        const std::string what = std::to_string(dt) + " K";
-        const UserRun u = build(tools::profile_text("sonde", 0.325, sonde(33, dt)), sonde_style);
+    const double thickness = 10.0;  // km
+    struct Case {
+        std::string what;
+        Rows rows;
+        bool sonde;
+    };
+    std::vector<Case> cases;
+    for (double dt : {-25.0, -15.0, -10.0, 10.0, 15.0})
+        cases.push_back({"sonde " + std::to_string(dt) + " K", sonde(33, dt), true});
+    const std::pair<double, double> stratospheres[] = {{170, 25}, {170, 35}, {170, 40}, {184, 28}, {190, 30},
+                                                       {200, 35}, {230, 30}, {250, 30}, {250, 40}};
+    for (const auto& [t, ztop] : stratospheres)
+        cases.push_back({std::to_string(t) + " K to " + std::to_string(ztop) + " km", stratosphere(ztop, t), false});
+    for (const Case& c : cases) {
+        const std::string& what = c.what;
+        const UserRun u = build(tools::profile_text("sonde", 0.325, c.rows), sonde_style);
         ASSERT_EQ(-1, u.status) << what << "\n" << u.out;
         const Atm101& a = u.r->atm_101;
         int itop = 1;
         while (a.p_101(itop) < u.r->userprof.puser(1)) ++itop;
-        // The transition's top p*, as the run reports it
+        // The transition's top p* and its temperature T*, as the run reports
+        // them
         const std::string tag = "user_relayr. at top of transition p=";
         const auto at = u.out.find(tag);
         ASSERT_NE(std::string::npos, at) << what << "\n" << u.out;
-        const double ls = std::log(std::stod(u.out.substr(at + tag.size(), 15)));
+        std::istringstream line(u.out.substr(at + tag.size()));
+        double ps = 0.0, ts = 0.0;
+        std::string and_, t_;
+        line >> ps >> and_ >> t_ >> ts;
+        ASSERT_EQ("t=", t_) << what;
+        const double ls = std::log(ps);
         double inside = 0.0;
         for (int i = itop; i < nlev101; ++i) inside = std::max(inside, std::abs(a.t_101(i) - a.t_101(i + 1)));
-        const double tt = a.t_101(itop);
+        const double tt = a.t_101(itop), zt = a.z_101(itop), lt = a.p_101lg(itop);
         int itrans = itop;
         while (a.p_101lg(itrans - 1) >= ls) --itrans;
-        const double ts = a.t_101(itrans);
+        ASSERT_GT(itrans, 2) << what;
+        // The transition climbs its 10 km: its top lies between its own
+        // highest level and the standard level above
+        EXPECT_LE(a.z_101(itrans), zt + thickness) << what;
+        EXPECT_GT(a.z_101(itrans - 1), zt + thickness) << what;
         // The standard altitudes above join the transition's top: the step
         // across it within 3 % of the mean of its neighbours' (no km jump)
         const double dz_above = a.z_101(itrans - 2) - a.z_101(itrans - 1);
         const double dz_below = a.z_101(itrans) - a.z_101(itrans + 1);
         EXPECT_NEAR(0.5 * (dz_above + dz_below), a.z_101(itrans - 1) - a.z_101(itrans), 0.03 * dz_below) << what;
+        // K, the transition's mean step between levels
+        const double mean = std::abs(ts - tt) * (a.p_101lg(2) - a.p_101lg(1)) / (lt - ls);
         for (int i = 1; i < nlev101; ++i) {
-            EXPECT_LE(std::abs(a.t_101(i) - a.t_101(i + 1)), inside) << what << " level " << i;
+            const double step = std::abs(a.t_101(i) - a.t_101(i + 1));
+            if (c.sonde) {
+                EXPECT_LE(step, inside) << what << " level " << i;
+            }
+            if (i < itop) {
+                EXPECT_LE(step, 12.0) << what << " level " << i;
+            }
             EXPECT_GT(a.z_101(i), a.z_101(i + 1)) << what << " level " << i;
             if (i < itrans || i >= itop) continue;
             // Within the transition: from the top's temperature towards the
-            // standard one, and dz = T dln p / C with the layer's mean T
+            // standard one, by steps near the mean, and dz = T dln p / C with
+            // the layer's mean T
             EXPECT_GE((a.t_101(i) - a.t_101(i + 1)) * (ts - tt), 0.0) << what << " level " << i;
+            EXPECT_LE(step, 1.25 * mean) << what << " level " << i;
             const double dz = 0.5 * (a.t_101(i) + a.t_101(i + 1)) * (a.p_101lg(i + 1) - a.p_101lg(i)) / c_transition;
             EXPECT_NEAR(dz, a.z_101(i) - a.z_101(i + 1), 1e-4) << what << " level " << i;
         }
