@@ -1,5 +1,6 @@
 #include "atmosphere/rdprof.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -97,11 +98,14 @@ void rdprof(Io& io, const Cfilenames& cfilenames, std::span<double> p, std::span
     io.close(lun);
     if (count > capacity) {
         const std::string first100 = std::string(fn.view().substr(0, 100));
+        // The count in four digits, or in as many as it takes
+        const std::string count_field = "i" + std::to_string(std::max<std::size_t>(4, std::to_string(count).size()));
         io.write(6,
-                 "('rdprof. the user input profile ',/,a100,/,         ' has more lines (',i4,') than the input "
-                 "arrays have ',           'elements (',i4,').',/,' You must change the parameter ',         'muser "
-                 "in subroutine relayr to be greater',/,' than or ',         'equal to ',i4,' and recompile veskal "
-                 "to use this user ',         'input',/,' profile file.')",
+                 "('rdprof. the user input profile ',/,a100,/,         ' has more lines ('," + count_field +
+                     ",') than the input arrays have ',           'elements (',i4,').',/,' You must change the "
+                     "parameter ',         'muser in subroutine relayr to be greater',/,' than or ',         'equal "
+                     "to '," + count_field + ",' and recompile veskal to use this user ',         'input',/,' profile "
+                     "file.')",
                  first100, count, muser, count);
         stop(io, 1);
     }

@@ -148,6 +148,17 @@ TEST(Rdprof, CapacityHoldsExactlyItsRowsAndNamesTheCountBeyond) {
               " than or equal to  301 and recompile veskal to use this user input\n"
               " profile file.\n",
               over.out);
+
+    // A count too wide for its four digits is printed whole (rows past the
+    // capacity are only counted)
+    std::string lines_100000 = profile(muser);
+    for (int k = muser; k < 100000; ++k) lines_100000 += "1 1 1 1\n";
+    const Read far_over = read_profile(lines_100000);
+    EXPECT_EQ(1, far_over.status);
+    EXPECT_NE(std::string::npos,
+              far_over.out.find(" has more lines (100000) than the input arrays have elements ( 300).\n"))
+        << far_over.out;
+    EXPECT_NE(std::string::npos, far_over.out.find(" than or equal to 100000 and recompile")) << far_over.out;
 }
 
 TEST(Rdprof, MissingFileStopsWithThreeLines) {
