@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "atmosphere/relayr.h"
+#include "atmosphere/profile_bounds.h"
 
 namespace veskal {
 
@@ -94,7 +94,9 @@ void csigpars(Io& io, std::span<const double> L, std::span<const double> x, int 
             fit_failed(io, L, n, profile, "gives no positive ozone column above the profile.");
         // More ozone than any column ever observed is a runaway
         if (a_new > max_total_ozone)
-            fit_failed(io, L, n, profile, "gives more than 1 atm-cm (1000 DU) of ozone above the profile.");
+            fit_failed(io, L, n, profile,
+                       "gives more than " + bound_text(max_total_ozone) + " atm-cm (" +
+                           bound_text(max_total_ozone * du_per_atm_cm) + " DU) of ozone above the profile.");
         if (std::abs(1.0 - a / a_new) <= tolerance) break;
         // Unconverged after the last update, the value is no estimate
         if (update == max_updates)

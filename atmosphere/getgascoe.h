@@ -1,16 +1,11 @@
 #pragma once
+#include "atmosphere/profile_bounds.h"
 #include "cgas2.h"
 #include "consts.h"
 #include "gastab.h"
 #include "io/io.h"
 
 namespace veskal {
-
-// Largest size (cm^2, cm^2/K, cm^2/K^2) a coefficient of a gas coefficient
-// file may have: the strongest molecular absorption cross-sections are near
-// 1e-16 cm^2 (the collision pair's, in cm^5, are far smaller). A larger value
-// is no cross-section but a misread file.
-inline constexpr double max_gas_coefficient = 1e-10;
 
 // Absorption coefficients of the further gases 2..ngas at `wavelength`
 // (Angstrom): c0, c1, c2 of each gas into gascoe of cgas2, interpolated

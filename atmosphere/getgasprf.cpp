@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "atmosphere/relayr.h"
+#include "atmosphere/profile_bounds.h"
 #include "numerics/smooth.h"
 #include "numerics/spline.h"
 #include "parameter.h"
@@ -140,7 +140,7 @@ void profile_file(Io& io, const Cgas2& cg, const Atm101& a, const Consts& c, int
         // Altitudes outside the atmosphere the program models: the pressure
         // of a level far below the ground or far above the model's top would
         // be extrapolated out of all reason (-999 km gives an infinite one)
-        if (!(z >= min_profile_altitude && z <= max_profile_altitude)) {
+        if (!within_profile_altitudes(z)) {
             io.print(6, "getgasprf. Record", m + 1, "on line", line, "of the profile file ", name, " of gas", gas,
                      "lies at", z, "km: the atmosphere reaches from", min_profile_altitude, "to",
                      max_profile_altitude, "km.");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "atmosphere/hydrostatic.h"
-#include "atmosphere/relayr.h"
+#include "atmosphere/profile_bounds.h"
 #include "numerics/arrays.h"
 #include "parameter.h"
 
@@ -32,21 +32,6 @@ constexpr double loschmidt_per_km = double(2.68684e20f);
 // mPa K per atm-cm/km: an ozone partial pressure e (mPa) at temperature T
 // is the number density e/(k T), that is e / T / 3.709494 atm-cm/km.
 constexpr double mpa_kelvin_per_atmcm_km = 3.709494;
-
-// hPa, the highest pressure of a row: above the highest sea-level pressure
-// ever recorded (1083.8 hPa)
-constexpr double max_pressure_hpa = 1100.0;
-// atm-cm/km, the densest ozone of a row after its conversion: 1000 DU/km or
-// 2.69e14 cm^-3, some 40 times the densest ozone layer ever measured
-constexpr double max_ozone_density = 1.0;
-// A layer whose altitude step differs from its hydrostatic thickness by more
-// than this factor holds a damaged row; real soundings lie within a few per
-// cent.
-constexpr int max_thickness_ratio = 2;
-
-// Fewest levels a profile needs: the fit of the ozone above the profile
-// starts from its top four levels.
-constexpr int min_rows = 4;
 
 int unit_code(std::string_view heading) {
     if (heading.find("DU/km") != std::string_view::npos) return unit_du_per_km;
@@ -138,7 +123,7 @@ void rdprof(Io& io, const Cfilenames& cfilenames, std::span<double> p, std::span
         const std::size_t k = std::size_t(row - 1);
         if (!(p[k] > 0.0 && p[k] <= max_pressure_hpa))
             refuse(row, "the pressure is", p[k], "hPa; it must lie above 0 and at most", max_pressure_hpa, "hPa.");
-        if (!(z[k] >= min_profile_altitude && z[k] <= max_profile_altitude))
+        if (!within_profile_altitudes(z[k]))
             refuse(row, "the altitude is", z[k], "km; it must lie from", min_profile_altitude, "km to",
                    max_profile_altitude, "km.");
         const double t_celsius = t[k];
@@ -155,7 +140,7 @@ void rdprof(Io& io, const Cfilenames& cfilenames, std::span<double> p, std::span
         if (!(o3[k] >= 0.0 && o3[k] <= max_ozone_density))
             refuse(row, "the ozone density is", o3[k],
                    "atm-cm/km (converted from the file's unit); it must lie from 0 to", max_ozone_density,
-                   "atm-cm/km (1000 DU/km).");
+                   "atm-cm/km (" + bound_text(max_ozone_density * du_per_atm_cm) + " DU/km).");
         p[k] = p[k] / hpa_per_atm;
         if (row == 1) continue;
 

@@ -3,6 +3,7 @@
 
 #include "atm_101.h"
 #include "atm_11.h"
+#include "atmosphere/profile_bounds.h"
 #include "cfilenames.h"
 #include "consts.h"
 #include "input.h"
@@ -12,28 +13,6 @@
 #include "userprof.h"
 
 namespace veskal {
-
-// Layer temperatures (K) the deck may give: the bounds of the atmosphere the
-// profile builder can make. The eleven standard layers span 10 ln 2 in ln p,
-// so their altitudes reach 0.2029 T km at a uniform temperature T: below
-// 4.93 K the profile is less than the 1 km the altitude grid needs (5 K gives
-// 1.015 km). Above about 3e4 K the gravity factor (1 + z/r)^2 feeds the
-// altitudes until they overflow; 1e4 K keeps them below 3000 km and is where
-// the input summary's F7.2 field ends.
-inline constexpr double min_layer_temp = 5.0;
-inline constexpr double max_layer_temp = 10000.0;
-
-// Altitudes (km) a profile file may give, for a user profile and a gas
-// profile alike: from below the lowest land surface (the shore of the Dead
-// Sea, -0.43 km) up to 120 km, above the top of the model grid (1e-5 atm,
-// near 80 km), where tables of trace-gas profiles commonly end.
-inline constexpr double min_profile_altitude = -1.0;
-inline constexpr double max_profile_altitude = 120.0;
-
-// atm-cm, the most ozone a column may hold, for the total of a user profile
-// and the ozone above its top alike: 1000 DU, more than any total column
-// ever observed.
-inline constexpr double max_total_ozone = 1.0;
 
 // Builds the 101-level atmosphere atm_101 for the surface pressure pnot (atm,
 // at most 1) and returns the ozone column above the surface, xpnot (atm-cm),
