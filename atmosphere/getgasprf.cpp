@@ -6,6 +6,7 @@
 #include <string>
 
 #include "atmosphere/profile_bounds.h"
+#include "atmosphere/require_finite.h"
 #include "numerics/smooth.h"
 #include "numerics/spline.h"
 #include "parameter.h"
@@ -48,17 +49,6 @@ double layer_content(double nb, double nu, double dz) {
 // cm^-3, and D dp 1e5 is the air column of the step per cm^2 (about 2.15e25
 // per atm)
 double air_weight(const Consts& c) { return c.airmolw * c.grav / c.avogadro * 1e9; }
-
-// A value bound for a column file that is not a number stops the run before
-// the file is written, naming the quantity and its level (`grid`: "grid
-// level" on the gas's own grid, "profile level" on the 101 levels).
-void require_finite_column(Io& io, const char* what, const char* grid, int level, int gas, double value,
-                           std::string_view file) {
-    if (std::isfinite(value)) return;
-    io.print(6, "getgasprf. The ", what, " at ", grid, level, "of gas", gas, "is", value, "and is not written to ",
-             file, ": the run stops.");
-    stop(io, 1);
-}
 
 // Boundary-layer gas: blp and totalg from its file, the column on the 101
 // profile levels.
@@ -338,13 +328,23 @@ void getgasprf(Io& io, Cgas2& cg, const Atm101& a, const Atmos& atmos, const Swi
     }
     const int n = grid.n;
 
+    // A value of a column file that is not a number stops the run before the
+    // file is written, naming the quantity and its level (`grid`: "grid level"
+    // on the gas's own grid, "profile level" on the 101 levels)
+    const std::string of_gas = " of gas " + std::to_string(gas);
+    auto require_finite_column = [&](const char* what, const char* grid, int level, double value,
+                                     std::string_view file) {
+        require_finite(io, "getgasprf", what + std::string(" at ") + grid + " " + std::to_string(level) + of_gas,
+                       value, file);
+    };
+
     // Column file: altitude, pressure and column of each level of the grid
     const std::string column_file = format_record(11, "(a6,i1,a4)", "column", gas, ".out");
     for (std::size_t j = 0; j < std::size_t(n); ++j) {
         const int level = int(j) + 1;
-        require_finite_column(io, "altitude", "grid level", level, gas, grid.z[j], column_file);
-        require_finite_column(io, "pressure", "grid level", level, gas, std::exp(grid.lnp[j]), column_file);
-        require_finite_column(io, "column", "grid level", level, gas, grid.col[j], column_file);
+        require_finite_column("altitude", "grid level", level, grid.z[j], column_file);
+        require_finite_column("pressure", "grid level", level, std::exp(grid.lnp[j]), column_file);
+        require_finite_column("column", "grid level", level, grid.col[j], column_file);
     }
     io.open(lun, column_file);
     for (std::size_t j = 0; j < std::size_t(n); ++j)
@@ -379,7 +379,7 @@ void getgasprf(Io& io, Cgas2& cg, const Atm101& a, const Atmos& atmos, const Swi
     // The othergas file: pressure and column of each profile level
     const std::string othergas_file = format_record(13, "(a8,i1,a4)", "othergas", gas, ".out");
     for (int i = 1; i <= nlev101; ++i)
-        require_finite_column(io, "column", "profile level", i, gas, cg.colgas(i, g), othergas_file);
+        require_finite_column("column", "profile level", i, cg.colgas(i, g), othergas_file);
     io.open(lun, othergas_file);
     for (int i = 1; i <= nlev101; ++i) io.print(lun, a.p_101(i), cg.colgas(i, g));
     io.close(lun);
