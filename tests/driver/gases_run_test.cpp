@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/non_finite.h"
 #include "support/scratch.h"
 
 namespace veskal {
@@ -23,18 +24,6 @@ void copy_gas_example() {
     for (const char* f : {"PROF", "coe.dat"}) fs::copy_file(fs::path(VESKAL_EXAMPLES) / f, f);
     for (const char* f : {"ENV", "gas2.coe", "gas2.prf", "gas3.coe"})
         fs::copy_file(fs::path(VESKAL_TEST_DATA) / "gases" / f, f);
-}
-
-// The files of the working directory holding a value that is not a number
-// ("NaN", "Inf": the free-format and the formatted writes alike)
-std::vector<std::string> files_with_non_finite_values() {
-    std::vector<std::string> found;
-    for (const auto& e : fs::directory_iterator(".")) {
-        const std::string text = test::slurp(e.path());
-        if (text.find("NaN") != std::string::npos || text.find("Inf") != std::string::npos)
-            found.push_back(e.path().filename().string());
-    }
-    return found;
 }
 
 TEST(GasesRun, ExampleWithABoundaryLayerGasAndOxygen) {
@@ -92,7 +81,7 @@ TEST(GasesRun, ExampleWithABoundaryLayerGasAndOxygen) {
     EXPECT_EQ(101u, test::file_lines("othergas2.out").size());
     EXPECT_EQ(82u, test::file_lines("column3.out").size());
     EXPECT_EQ(101u, test::file_lines("othergas3.out").size());
-    EXPECT_EQ(std::vector<std::string>{}, files_with_non_finite_values());
+    EXPECT_EQ(std::vector<std::string>{}, test::files_with_non_finite_values());
 }
 
 // Gas files that ran to the end with wrong numbers: a negative cross-section
@@ -132,7 +121,7 @@ TEST(GasesRun, GasFileWithImpossibleValuesIsRefused) {
         EXPECT_NE(lines.end(), std::find_if(lines.begin(), lines.end(),
                                             [&](const std::string& l) { return l.find(c.line) == 0; }))
             << c.what << "\n" << out;
-        EXPECT_EQ(std::vector<std::string>{}, files_with_non_finite_values()) << c.what;
+        EXPECT_EQ(std::vector<std::string>{}, test::files_with_non_finite_values()) << c.what;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/non_finite.h"
 #include "support/scratch.h"
 
 namespace veskal {
@@ -177,11 +178,7 @@ TEST(UserRun, DamagedOrMissingProfileStopsBeforeTheTable) {
         EXPECT_EQ(1, test::run_program(c.args, &out)) << c.what << "\n" << out;
         EXPECT_NE(std::string::npos, out.find(c.says)) << c.what << "\n" << out;
         EXPECT_FALSE(std::filesystem::exists("atm_user.out")) << c.what;
-        for (const auto& e : std::filesystem::directory_iterator(".")) {
-            const std::string body = test::slurp(e.path());
-            EXPECT_EQ(std::string::npos, body.find("NaN")) << c.what << ": " << e.path();
-            EXPECT_EQ(std::string::npos, body.find("Inf")) << c.what << ": " << e.path();
-        }
+        EXPECT_EQ(std::vector<std::string>{}, test::files_with_non_finite_values()) << c.what;
     }
 }
 
