@@ -299,7 +299,6 @@ TEST(UserRelayr, SondeJoinsTheStandardAtmosphereAboveItsTop) {
 TEST(UserRelayr, TransitionJoinsAColdOrWarmProfileWithoutAStep) {
     // K/km, the transition's hydrostatic constant (single precision)
     const double c_transition = double(33.08641052246094f);
-    const double thickness = 10.0;  // km
     struct Case {
         std::string what;
         Rows rows;
@@ -308,6 +307,9 @@ TEST(UserRelayr, TransitionJoinsAColdOrWarmProfileWithoutAStep) {
     std::vector<Case> cases;
     for (double dt : {-25.0, -15.0, -10.0, 10.0, 15.0})
         cases.push_back({"sonde " + std::to_string(dt) + " K", sonde(33, dt), true});
+    // Its top near 74 km: the transition reaches only the standard table's
+    // top, 81 km
+    cases.push_back({"sonde to 73 km, 10 K warmer", sonde(73, 10.0), true});
     const std::pair<double, double> stratospheres[] = {{170, 25}, {170, 35}, {170, 40}, {184, 28}, {190, 30},
                                                        {200, 35}, {230, 30}, {250, 30}, {250, 40}};
     for (const auto& [t, ztop] : stratospheres)
@@ -334,10 +336,14 @@ TEST(UserRelayr, TransitionJoinsAColdOrWarmProfileWithoutAStep) {
         for (int i = itop; i < nlev101; ++i) inside = std::max(inside, std::abs(a.t_101(i) - a.t_101(i + 1)));
         const double tt = a.t_101(itop), zt = a.z_101(itop), lt = a.p_101lg(itop);
         int itrans = itop;
-        while (a.p_101lg(itrans - 1) >= ls) --itrans;
-        ASSERT_GT(itrans, 2) << what;
-        // The transition climbs its 10 km: its top lies between its own
-        // highest level and the standard level above
+        while (itrans > 1 && a.p_101lg(itrans - 1) >= ls) --itrans;
+        if (itrans <= 2) {
+            ADD_FAILURE() << what << ": the transition ends above the second level of the grid";
+            continue;
+        }
+        // The transition climbs its 10 km (up to 81 km): its top lies
+        // between its own highest level and the standard level above
+        const double thickness = std::min(10.0, 81.0 - zt);
         EXPECT_LE(a.z_101(itrans), zt + thickness) << what;
         EXPECT_GT(a.z_101(itrans - 1), zt + thickness) << what;
         // The standard altitudes above join the transition's top: the step
