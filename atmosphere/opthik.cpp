@@ -34,6 +34,24 @@ double cubic(const FArray2<double, 4, nmax>& coftl, const Thkns& thkns, int j, d
     return coftl(1, j - 1) * (b * b * b) + coftl(3, j - 1) * b + coftl(2, j - 1) * (a * a * a) + coftl(4, j - 1) * a;
 }
 
+// A layer holds at least its air: the total depth of level i is at least
+// that of level above plus the Rayleigh depth between them,
+//   tt(i) >= tt(above) + tts(i) - tts(above).
+// Across a sharp change of slope of the profile (the top of a boundary-layer
+// gas) the interpolant of ln depth swings: where it dips, a layer would take
+// a negative absorption depth and scatter more light than falls on it, or the
+// depths would even decrease downward, and the slant paths that are
+// interpolated in them would run wild. Such a layer keeps its air alone; the
+// depth the swing withheld returns below it, where the interpolant meets the
+// profile again.
+void hold_above_air(Thkns& thkns, int above, int i) {
+    const double floor = thkns.tt(above) + (thkns.tts(i) - thkns.tts(above));
+    if (thkns.tt(i) < floor) {
+        thkns.ttl(i) = std::log(floor);
+        thkns.tt(i) = std::exp(thkns.ttl(i));
+    }
+}
+
 }  // namespace
 
 double model_grid_lnp(int i) {
@@ -185,12 +203,6 @@ void opthik(Io& io, Thkns& thkns, const Atmos& atmos, Atm101& atm_101, Cgas2& cg
             double a, b;
             thkns.ttl(i) = cubic(coftl, thkns, j, s, a, b);
             thkns.tt(i) = std::exp(thkns.ttl(i));
-            // Where the cubic dips below the depth of the level above, the
-            // straight line of the interval instead
-            if (i > 2 && thkns.tt(i) < thkns.tt(i - 1)) {
-                thkns.ttl(i) = (b * tl(j - 1) + a * tl(j)) / (thkns.tsl(j) - thkns.tsl(j - 1));
-                thkns.tt(i) = std::exp(thkns.ttl(i));
-            }
         } else {
             // Akima interpolation with its overshoot bound
             const std::array<double, 1> sv{s};
@@ -200,6 +212,7 @@ void opthik(Io& io, Thkns& thkns, const Atmos& atmos, Atm101& atm_101, Cgas2& cg
             thkns.ttl(i) = v[0];
             thkns.tt(i) = std::exp(thkns.ttl(i));
         }
+        hold_above_air(thkns, i - 1, i);
     }
 }
 
@@ -245,8 +258,9 @@ void dtaus(Io& io, Thkns& thkns, Atmos& atmos, Contrl& contrl, Atm101& atm_101, 
     double a, b;
     thkns.ttl(incp1) = cubic(coftl, thkns, j, lnts, a, b);
     thkns.tt(incp1) = std::exp(thkns.ttl(incp1));
-    atmos.ttsfc = thkns.tt(incp1);
     thkns.tts(incp1) = ts;
+    hold_above_air(thkns, incp, incp1);
+    atmos.ttsfc = thkns.tt(incp1);
 
     // Weights of the surface level and of the level above it. A surface cut
     // at level 2 leaves the top level only the half interval down to the

@@ -1,5 +1,6 @@
 #include "geometry/los_weights.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/firstz.h"
@@ -8,6 +9,13 @@
 namespace veskal {
 
 namespace {
+
+// Width of the bounds put on a layer's slant depths along the line, as a
+// factor on each side of the geometric bounds: the model grid's Rayleigh
+// depths and the shells' differ by up to 5e-5 of a layer's depth in the
+// example (more with lv7tab, whose model grid has no gravity factor), while a
+// spline that swings misses by factors of 2 to 1e13.
+constexpr double swing_slack = 2.0;
 
 // Values at the model levels 2..incp1 of the spline cof of ln z against ln
 // vertical depth xs over the spherical levels 1..lmax: exp(S(ttl(k))), the
@@ -75,11 +83,30 @@ void los_weights(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps
             zT(i) = zT(i - 1) + f * dxs(i);
         }
 
-        // Total slant depth at the model levels, through the spline of its
-        // logarithm against ln vertical depth
+        // Total and Rayleigh slant depth at the model levels, through the
+        // splines of their logarithms against ln vertical depth
         for (int i = 1; i <= lmax; ++i) zT(i) = std::log(zT(i));
         splset(io, xs.all(), zT.all(), coftl.all(), lmax);
         onto_model_levels(xs, lmax, coftl, thkns, incp1, slT);
+        for (int i = 1; i <= lmax; ++i) zR(i) = std::log(zR(i));
+        splset(io, xs.all(), zR.all(), coftl.all(), lmax);
+        onto_model_levels(xs, lmax, coftl, thkns, incp1, slR);
+
+        // The line crosses each layer more steeply than at the ground, so the
+        // layer's slant Rayleigh depth lies between its vertical depth and
+        // that over mu, and its slant total depth is at least its slant
+        // Rayleigh depth. Below the top of a dense absorbing layer the
+        // vertical depth, the splines' abscissa, leaps over a few shells while
+        // the air hardly changes, and the Rayleigh spline can swing far either
+        // way: negative weights, or weights of 1e13 on levels that see the
+        // sky. The bounds are held a factor swing_slack wide, so that the small
+        // difference between the shells' Rayleigh depths and the model grid's
+        // never moves a line whose splines are sound.
+        for (int m = 2; m <= incp1; ++m) {
+            const double air = thkns.tts(m) - thkns.tts(m - 1);
+            slR(m) = std::clamp(slR(m), slR(m - 1) + air / swing_slack, slR(m - 1) + swing_slack * air / mu);
+            slT(m) = std::max(slT(m), slT(m - 1) + (slR(m) - slR(m - 1)) / swing_slack);
+        }
 
         // Transmission along the line: to the top, or seen from the ground
         if (switches.ldown) {
@@ -91,11 +118,6 @@ void los_weights(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps
             for (int m = 2; m <= incp1; ++m) T(m) = std::exp(-slT(m));
             crefdir.refdir(k) = T(incp1);
         }
-
-        // Slant Rayleigh depth at the model levels
-        for (int i = 1; i <= lmax; ++i) zR(i) = std::log(zR(i));
-        splset(io, xs.all(), zR.all(), coftl.all(), lmax);
-        onto_model_levels(xs, lmax, coftl, thkns, incp1, slR);
 
         // Trapezoid weights along the line in slant Rayleigh depth
         w(1) = slR(2) / 2.0;

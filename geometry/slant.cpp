@@ -159,6 +159,17 @@ void slant(FArray1<double, nmax>& h, FArray1<double, nmax>& ps, const FArray2<do
         if (debug) io.print(33, "slant. i j lmax xs", nlev101 + 1, i, lmax, xs(lmax), xs(lmax - 1));
     }
 
+    // The column above a level holds at least the column above the level
+    // over it plus the air of the shell between. Across a sharp change of
+    // slope in the profile (the top of a boundary-layer gas) the cubic can
+    // swing below that, even below the level above: the shells would then
+    // hold more than the vertical depths that label them, and two levels of
+    // nearly one depth would make the splines over them run wild.
+    for (int k = 2; k <= lmax; ++k) {
+        const double air = ps(k) - ps(k - 1);
+        if (air > 0.0 && xs(k) - xs(k - 1) < air) xs(k) = xs(k - 1) + air;
+    }
+
     auto& dxs = chpmn.dxs;
     dxs(1) = xs(1);
 

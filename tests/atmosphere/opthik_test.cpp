@@ -179,7 +179,8 @@ TEST(Opthik, Lv7tabTakesTheDecadePressuresAndNoGravityOnTheModelGrid) {
 // three, in an atmosphere whose depth is nearly all ozone, leaves nearly flat
 // profile intervals between steep ones, where Akima's cubic swings beyond
 // both ends; bounded, every level's ln depth lies between those of the two
-// profile levels around it.
+// profile levels around it, or above the upper one by no more than the air
+// of the interval (a layer of the model grid holds at least its air).
 TEST(Opthik, AkimaPathStaysBetweenTheDepthsOfItsProfileInterval) {
     Depths d(0);
     d.r->switches.lcspline = false;
@@ -197,7 +198,8 @@ TEST(Opthik, AkimaPathStaysBetweenTheDepthsOfItsProfileInterval) {
         while (j < 101 && s > th.tsl(j)) ++j;
         const double lo = std::min(d.r->tl(j - 1), d.r->tl(j)), hi = std::max(d.r->tl(j - 1), d.r->tl(j));
         EXPECT_GE(th.ttl(i), lo - rounding) << "level " << i;
-        EXPECT_LE(th.ttl(i), hi + rounding) << "level " << i;
+        const double air = std::exp(th.tsl(j)) - std::exp(th.tsl(j - 1));
+        EXPECT_LE(th.tt(i), std::exp(hi) + air) << "level " << i;
         EXPECT_EQ(std::exp(th.ttl(i)), th.tt(i)) << "level " << i;
     }
 }
@@ -446,29 +448,28 @@ TEST(Dtaus, NoOzoneAboveTheSurfaceGivesZeroCoefabs) {
     EXPECT_EQ(0.0, d.r->contrl.coefabs);
 }
 
-// A sheet of ozone makes the not-a-knot spline of ln depth overshoot and dip
-// below the level above: such a level takes the straight line of its profile
-// interval (in ln depth against ln Rayleigh depth); every other level is at
-// least as deep as the one above.
-TEST(Opthik, LevelWhoseCubicDipsTakesTheIntervalLine) {
-    Depths d(0);
-    for (int i = 70; i <= 101; ++i) d.r->atm_101.x_101(i) *= 3.0;
-    d.wavelength(1.0, 50.0);
-    const Thkns& th = d.r->thkns;
-    int on_line = 0;
-    for (int i = 2; i <= 202; ++i) {
-        EXPECT_EQ(std::exp(th.ttl(i)), th.tt(i)) << "level " << i;
-        if (i == 2 || th.tt(i) >= th.tt(i - 1)) continue;
-        // The profile interval holding the level's ln Rayleigh depth
-        const double s = std::log(th.tts(i));
-        int j = 2;
-        while (j < 101 && s > th.tsl(j)) ++j;
-        const double w = (s - th.tsl(j - 1)) / (th.tsl(j) - th.tsl(j - 1));
-        const double line = (1.0 - w) * d.r->tl(j - 1) + w * d.r->tl(j);
-        EXPECT_NEAR(line, th.ttl(i), rounding * 10.0) << "level " << i;
-        ++on_line;
+// A sheet of ozone makes the not-a-knot spline of ln depth overshoot and dip:
+// before, a level could take less absorption than its air, or less depth
+// than the level above. Every layer of the model grid holds at least its air
+// (such a layer holds its air alone), in the cubic and in the Akima
+// interpolation alike, and the surface still takes the profile's depth.
+TEST(Opthik, LayerWhoseInterpolantDipsHoldsItsAir) {
+    for (bool cubic : {true, false}) {
+        Depths d(0);
+        d.r->switches.lcspline = cubic;
+        for (int i = 70; i <= 101; ++i) d.r->atm_101.x_101(i) *= 3.0;
+        d.wavelength(1.0, 50.0);
+        const Thkns& th = d.r->thkns;
+        int air_alone = 0;
+        for (int i = 2; i <= d.r->incp1; ++i) {
+            EXPECT_EQ(std::exp(th.ttl(i)), th.tt(i)) << "level " << i;
+            const double air = th.tts(i) - th.tts(i - 1);
+            ASSERT_GE(th.tt(i) - th.tt(i - 1), air * (1.0 - 1e-9)) << "level " << i;
+            air_alone += th.tt(i) - th.tt(i - 1) <= air * (1.0 + 1e-9);
+        }
+        if (cubic) EXPECT_GT(air_alone, 0) << "no level dipped: the case does not exercise the repair";
+        EXPECT_NEAR(d.r->t(101), d.r->atmos.ttsfc, spline_rounding * d.r->t(101));
     }
-    EXPECT_GT(on_line, 0) << "no level dipped: the case does not exercise the repair";
 }
 
 // With lv7tab the model grid carries no gravity factor; a factor below 1 at

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "geometry/example.h"
@@ -79,8 +80,10 @@ TEST(LosWeights, WeightsAddUpToTheSlantRayleighColumn) {
 }
 
 // A model level that a one-way walk down the spherical intervals would pass
-// by is located by search: only its own weight and its neighbours' (whose
-// trapezoid intervals reach it) change, every weight stays finite.
+// by is located by search, and every weight stays finite. Inside the shells
+// only its own weight and its neighbours' (whose trapezoid intervals reach
+// it) change; a level put above the top shell takes far too little air above
+// it, and the bounds on the layers' slant depths carry that down the line.
 TEST(LosWeights, ModelLevelsOffTheDownwardWalkAreLocated) {
     Io io;
     auto g = test::example_312(io);
@@ -97,8 +100,72 @@ TEST(LosWeights, ModelLevelsOffTheDownwardWalkAreLocated) {
         for (int k = 1; k <= 2; ++k) {
             for (int m = 1; m <= g->incp1; ++m) {
                 ASSERT_TRUE(std::isfinite(g->eks.extmu(m, k))) << level << " " << m;
-                if (std::abs(m - level) > 1) {
+                if (level != 2 && std::abs(m - level) > 1) {
                     ASSERT_EQ(reference.extmu(m, k), g->eks.extmu(m, k)) << level << " " << m;
+                }
+            }
+        }
+    }
+}
+
+// A boundary-layer gas mixed uniformly below its top pressure puts a kink
+// into the profile of ln total depth, which the profile spline crosses with
+// swings: before, two shells above the top of a 94 DU layer took one depth
+// and a model level took less absorption than its air, and below the top of
+// an opaque layer the Rayleigh spline along the line swung to negative
+// weights or to weights of 1e13. Over gases from a fraction of the air's
+// depth to an opaque one, every layer of the model grid and every shell holds
+// at least its air, the shells add up to the depths that label them, and the
+// weights along every line of sight, looking down or up, are finite and not
+// negative.
+TEST(LosWeights, BoundaryLayerGasKeepsEveryLayerAtLeastItsAir) {
+    const double sigma = 7e-19;  // cm^2
+    const double loschmidt = 2.6867811e19;
+    const std::vector<double> scans{30.0, 60.0, 80.0};
+    struct Layer {
+        double top;  // atm
+        double du;   // Dobson units below the top
+    };
+    const Layer layers[] = {{0.9, 30.0}, {0.9, 94.0}, {0.9, 139.0}, {0.9, 172.0}, {0.8, 206.0},
+                            {0.8, 1800.0}, {0.8, 5000.0}, {0.8, 50000.0}, {0.95, 2000.0}};
+    for (const Layer& layer : layers) {
+        const std::string what = "top " + std::to_string(layer.top) + " atm, " + std::to_string(layer.du) + " DU";
+        Io io;
+        auto g = std::make_unique<test::Geometry>();
+        test::example_atmosphere(*g, io);
+        Cgas2& gas = g->cgas2;
+        gas.ngas = 2;
+        gas.gasprftype(1) = 3;
+        gas.lgasprfread = true;
+        gas.gascoe(1, 1) = sigma;
+        const double column = layer.du * 1e-3 * loschmidt;  // molecules/cm^2
+        for (int i = 1; i <= nlev101; ++i) {
+            const double p = g->atm_101.p_101(i);
+            gas.colgas(i, 1) = p > layer.top ? column * (p - layer.top) / (1.0 - layer.top) : 0.0;
+        }
+        test::wavelength(*g, io, test::coefray_312, test::coefo3_312);
+        const Thkns& th = g->thkns;
+
+        for (int i = 2; i <= g->incp1; ++i)
+            ASSERT_GE(th.tt(i) - th.tt(i - 1), (th.tts(i) - th.tts(i - 1)) * (1.0 - 1e-9)) << what << " model level " << i;
+        double shells = g->chpmn.dxs(1);
+        for (int k = 2; k <= g->lmax; ++k) {
+            const double above = std::exp(g->chpmn.xs(k - 1)), here = std::exp(g->chpmn.xs(k));
+            ASSERT_GE(here - above, g->ps(k) * (1.0 - 1e-9)) << what << " shell " << k;
+            shells += g->chpmn.dxs(k);
+            ASSERT_NEAR(here, shells, 1e-12 * here) << what << " shell " << k;
+        }
+
+        test::views(*g, scans);
+        for (bool down : {false, true}) {
+            g->switches.ldown = down;
+            los(*g, io);
+            for (int k = 1; k <= int(scans.size()); ++k) {
+                for (int m = 1; m <= g->incp1; ++m) {
+                    const double w = g->eks.extmu(m, k);
+                    ASSERT_TRUE(std::isfinite(w) && w >= 0.0)
+                        << what << (down ? ", up from the ground" : ", down from space") << ", scan "
+                        << scans[std::size_t(k - 1)] << ", level " << m << ": " << w;
                 }
             }
         }
