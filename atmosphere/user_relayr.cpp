@@ -12,6 +12,7 @@
 #include "atmosphere/hydrostatic.h"
 #include "atmosphere/rdprof.h"
 #include "atmosphere/relayr.h"
+#include "atmosphere/require_finite.h"
 #include "io/items.h"
 #include "numerics/spline.h"
 
@@ -66,10 +67,9 @@ void xwrite_atm_user(Io& io, const Userprof& u, int lun) {
     // sonde-style scaling leaves no column gives ln 0 = -Inf.
     for (int i = 1; i <= n; ++i) {
         for (std::size_t c = 0; c < std::size(columns); ++c) {
-            if (std::isfinite((*columns[c])(i))) continue;
-            io.print(6, "xwrite_atm_user. The " + std::string(names[c]) + " of level", i, "of the user profile is",
-                     (*columns[c])(i), "and is not written to atm_user.out: the run stops.");
-            stop(io, 1);
+            require_finite(io, "xwrite_atm_user",
+                           std::string(names[c]) + " of level " + std::to_string(i) + " of the user profile",
+                           (*columns[c])(i), "atm_user.out");
         }
     }
     io.open(lun, "atm_user.out");
