@@ -467,7 +467,9 @@ TEST(Opthik, LayerWhoseInterpolantDipsHoldsItsAir) {
             ASSERT_GE(th.tt(i) - th.tt(i - 1), air * (1.0 - 1e-9)) << "level " << i;
             air_alone += th.tt(i) - th.tt(i - 1) <= air * (1.0 + 1e-9);
         }
-        if (cubic) EXPECT_GT(air_alone, 0) << "no level dipped: the case does not exercise the repair";
+        if (cubic) {
+            EXPECT_GT(air_alone, 0) << "no level dipped: the case does not exercise the repair";
+        }
         EXPECT_NEAR(d.r->t(101), d.r->atmos.ttsfc, spline_rounding * d.r->t(101));
     }
 }

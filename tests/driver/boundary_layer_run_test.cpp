@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +76,12 @@ struct Sweep {
     double sigma;      // cm^2
     int first, last, step;  // DU
 };
+
+void PrintTo(const Sweep& c, std::ostream* os) {
+    const std::string mode = c.mode;
+    *os << (mode.empty() ? "spherical" : mode.substr(0, mode.find('\n'))) << ", below " << c.top << " atm, " << c.sigma << " cm^2, " << c.first << " to " << c.last
+        << " DU";
+}
 
 class BoundaryLayerSweep : public testing::TestWithParam<Sweep> {};
 
