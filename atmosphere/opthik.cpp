@@ -28,9 +28,9 @@ double gravity_closed_form(const Consts& consts, double lnp) {
 
 // The not-a-knot cubic of interval j-1 (between tsl(j-1) and tsl(j)) at s:
 //   ln tau = c1 b^3 + c3 b + c2 a^3 + c4 a,  a = s - tsl(j-1), b = tsl(j) - s
-double cubic(const FArray2<double, 4, nmax>& coftl, const Thkns& thkns, int j, double s, double& a, double& b) {
-    a = s - thkns.tsl(j - 1);
-    b = thkns.tsl(j) - s;
+double cubic(const FArray2<double, 4, nmax>& coftl, const Thkns& thkns, int j, double s) {
+    const double a = s - thkns.tsl(j - 1);
+    const double b = thkns.tsl(j) - s;
     return coftl(1, j - 1) * (b * b * b) + coftl(3, j - 1) * b + coftl(2, j - 1) * (a * a * a) + coftl(4, j - 1) * a;
 }
 
@@ -200,8 +200,7 @@ void opthik(Io& io, Thkns& thkns, const Atmos& atmos, Atm101& atm_101, Cgas2& cg
                     break;
                 }
             }
-            double a, b;
-            thkns.ttl(i) = cubic(coftl, thkns, j, s, a, b);
+            thkns.ttl(i) = cubic(coftl, thkns, j, s);
             thkns.tt(i) = std::exp(thkns.ttl(i));
         } else {
             // Akima interpolation with its overshoot bound
@@ -255,8 +254,7 @@ void dtaus(Io& io, Thkns& thkns, Atmos& atmos, Contrl& contrl, Atm101& atm_101, 
         }
     }
     if (j < 2) j = 2;
-    double a, b;
-    thkns.ttl(incp1) = cubic(coftl, thkns, j, lnts, a, b);
+    thkns.ttl(incp1) = cubic(coftl, thkns, j, lnts);
     thkns.tt(incp1) = std::exp(thkns.ttl(incp1));
     thkns.tts(incp1) = ts;
     hold_above_air(thkns, incp, incp1);
