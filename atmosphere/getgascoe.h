@@ -27,8 +27,8 @@ namespace veskal {
 // (status 1) with a message naming the file and the record; so does a c0 below
 // 0, or any coefficient larger in size than max_gas_coefficient, naming the
 // file and the line. Each record lies on one line. A missing file, an
-// unreadable record or one cut short by the end of its line or of the file
-// ends the run as any failed read does (status 2).
+// unreadable record, one cut short by the end of its line or of the file, or
+// one holding a null value ends the run as any failed read does (status 2).
 void getgascoe(Io& io, Cgas2& cgas2, Gastab& gastab, const Consts& consts, double wavelength, int lun);
 
 }  // namespace veskal

@@ -40,7 +40,8 @@ namespace veskal {
 // ground. A value of either column file that is not a number stops the run
 // before that file is written, naming the quantity and the level. Each
 // record lies on one line: one cut short by the end of its line or of the
-// file ends the run as a failed read does (status 2), naming the line.
+// file, or holding a null value, ends the run as a failed read does (status
+// 2), naming the line.
 void getgasprf(Io& io, Cgas2& cgas2, const Atm101& atm_101, const Atmos& atmos, const Switches& switches,
                const Consts& consts, int g, int lun);
 

@@ -58,7 +58,9 @@ void rdprof(Io& io, const Cfilenames& cfilenames, std::span<double> p, std::span
     io.open(lun, name, Status::old);
     std::string text;
     io.read_line(lun, text, 40);
-    io.read(lun, toto3);
+    // The total on a line of its own: a null value there would leave the
+    // caller's total in its place
+    io.read_h(lun, record_on_one_line, toto3);
     io.read_line(lun, text, 40);
     const int code = unit_code(text);
     io.print(6, "The units for OZ in the user.prf file is", code);
@@ -70,7 +72,7 @@ void rdprof(Io& io, const Cfilenames& cfilenames, std::span<double> p, std::span
     // its level. Past the capacity the rows are only counted, for the message.
     int count = 0;
     for (;;) {
-        double pv, zv, tv, ov;
+        double pv = 0.0, zv = 0.0, tv = 0.0, ov = 0.0;
         if (io.read_h(lun, handles_eof_at_start | record_on_one_line, pv, zv, tv, ov) == ReadResult::eof) break;
         ++count;
         if (count <= capacity) {

@@ -9,8 +9,9 @@ namespace veskal {
 // Reads the user profile file `userfn` (stream 25): a title line, the total
 // ozone column (atm-cm), a unit heading, then rows of pressure (hPa),
 // altitude (km), temperature (deg C) and ozone, surface first, one row to a
-// line (a row cut short by the end of its line or of the file ends the run
-// as a failed read does, status 2, naming the line). Returns the
+// line (a row cut short by the end of its line or of the file, or holding a
+// null value, ends the run as a failed read does, status 2, naming the
+// line). Returns the
 // rows top first in p (atm), z (km), t (K) and o3 (atm-cm/km), at most
 // `capacity` of them, their number in `nuser` and the total in `toto3`. The
 // heading selects the ozone unit: "DU/km", "cm-3" (molecules per cm^3), or

@@ -47,8 +47,10 @@ enum class Form { formatted, unformatted };
 // record_on_one_line, given with them, is the form of the record rather than a
 // failure handled: its values lie on the line of its first value (blank lines
 // before it passed over, the rest of the line ignored). A line that ends
-// before the record is complete ends the run (status 2), naming the line,
-// where a free-format read would take the next line's values.
+// before the record is complete, or that leaves one of its values null (an
+// empty field between commas, a slash, r*), ends the run (status 2), naming
+// the line, where a free-format read would take the next line's values or
+// leave the item as it was.
 enum Handles : unsigned {
     handles_none = 0u,
     handles_eof = 1u,

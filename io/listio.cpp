@@ -265,6 +265,19 @@ ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool
         }
         return ReadResult::eof;
     };
+    // A null value in a record on one line: the field is empty, or a slash
+    // ends the record early. Such a record ends the run as one cut short
+    // does, instead of keeping whatever the item held before.
+    auto missing = [&](const char* how) {
+        std::size_t wanted = 0, at = e + 1;
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            if (k < i) at += items[k].count;
+            wanted += items[k].count;
+        }
+        why = "the record lacks value " + std::to_string(at) + " of its " + std::to_string(wanted) + ": " + how +
+              " where it is due, and every value of a record must be given";
+        return ReadResult::eof;
+    };
     auto more = [&] {
         while (i < items.size() && e >= items[i].count) {
             ++i;
@@ -298,13 +311,14 @@ ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool
             }
             // A comma at the start, or two in a row: a null value, the item keeps its value.
             if (c == ',') {
+                if (one_line) return missing("its line holds a null value (an empty field)");
                 ++p;
                 ++e;
                 continue;
             }
         }
         // A slash ends the read; the items not reached keep their values.
-        if (c == '/') return ReadResult::ok;
+        if (c == '/') return one_line ? missing("a slash ends its line") : ReadResult::ok;
 
         // Optional repeat count r* before the value.
         long r = 0;
@@ -355,6 +369,7 @@ ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool
         if (r > 0) {
             repeat = r;
             rnull = value.empty() && !quoted;  // r* alone: r null values
+            if (rnull && one_line) return missing("its line holds null values (a repeat count r* with no value)");
             rvalue = value;
             rquoted = quoted;
             continue;

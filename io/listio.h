@@ -35,7 +35,9 @@ protected:
 // receives the number of the line on which it met the first (0 when none).
 // With `one_line` the values must lie on that first line: blank lines before
 // it are passed over, but its end before the items are complete returns eof
-// with `started` set and says in `why` how many values the line held.
+// with `started` set and says in `why` how many values the line held; so does
+// a null value (an empty field, a slash, r*), which says which value it left
+// out.
 ReadResult read(LineSource& src, std::span<InItem> items, std::string& why, bool* started = nullptr,
                 long* first_line = nullptr, bool one_line = false);
 

@@ -283,5 +283,36 @@ TEST(Getgascoe, RecordCutShortByTheEndOfItsLineOrTheFileEndsTheRun) {
     }
 }
 
+// A null value (an empty field, a slash before the record's end) is a
+// missing value: the run ends (status 2) with the file and the line named,
+// instead of the cross-section taking the 0 it started from.
+TEST(Getgascoe, NullValueInARecordEndsTheRun) {
+    struct Case {
+        const char* what;
+        std::string file;
+        int line;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"c0 an empty field", "3000.0 2.0e-20\n3010.0,,\n3030.0 1.0e-20\n", 2,
+         "lacks value 2 of its 2: its line holds a null value"},
+        {"a slash after the wavelength", "3000.0 2.0e-20\n3010.0 /\n3030.0 1.0e-20\n", 2,
+         "lacks value 2 of its 2: a slash ends its line"},
+        {"the wavelength an empty field", "3000.0 2.0e-20\n,4.0e-20\n3030.0 1.0e-20\n", 2,
+         "lacks value 1 of its 2: its line holds a null value"},
+        {"a quadratic record's c1 an empty field", std::string(three_coefficients) + "3020.0, 1.0e-20,, 1.0e-25\n", 5,
+         "lacks value 3 of its 4: its line holds a null value"},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        Gases g;
+        EXPECT_EQ(2, g.call_alone(c.file)) << c.what << g.out.str();
+        const std::string err = g.err.str();
+        EXPECT_NE(std::string::npos, err.find("file gas2.coe, line " + std::to_string(c.line) + "\n")) << c.what
+                                                                                                      << "\n" << err;
+        EXPECT_NE(std::string::npos, err.find(c.cause)) << c.what << "\n" << err;
+    }
+}
+
 }  // namespace
 }  // namespace veskal

@@ -479,5 +479,40 @@ TEST(Getgasprf, RecordCutShortByTheEndOfItsLineOrTheFileEndsTheRun) {
     }
 }
 
+// A null value (an empty field, a slash before the record's end) is a
+// missing value: the run ends (status 2) with the file and the line named,
+// before any column file is written, instead of the density or the amount
+// taking the 0 it started from.
+TEST(Getgasprf, NullValueInARecordEndsTheRun) {
+    struct Case {
+        const char* what;
+        std::string file;
+        int line;
+        const char* cause;
+        int kind = -1;  // gasprftype: -1 a profile, 3 a boundary-layer gas
+    };
+    const Case cases[] = {
+        {"a density an empty field", "0 1e12\n2.0,,\n5 1e11\n10 1e10\n20 1e9\n", 2,
+         "lacks value 2 of its 2: its line holds a null value"},
+        {"a slash after the altitude", "0 1e12\n2.0 /\n5 1e11\n10 1e10\n20 1e9\n", 2,
+         "lacks value 2 of its 2: a slash ends its line"},
+        {"the boundary layer's amount an empty field", "0.8,,\n", 1,
+         "lacks value 2 of its 2: its line holds a null value", 3},
+        {"the boundary layer's top pressure an empty field", "\n,10.0\n", 2,
+         "lacks value 1 of its 2: its line holds a null value", 3},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        test::spit("gas2.prf", c.file);
+        Gases g({c.kind});
+        EXPECT_EQ(2, g.build(1)) << c.what << g.out.str();
+        const std::string err = g.err.str();
+        EXPECT_NE(std::string::npos, err.find("file gas2.prf, line " + std::to_string(c.line) + "\n")) << c.what
+                                                                                                      << "\n" << err;
+        EXPECT_NE(std::string::npos, err.find(c.cause)) << c.what << "\n" << err;
+        EXPECT_FALSE(std::filesystem::exists("column2.out")) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace veskal

@@ -389,5 +389,50 @@ TEST(Rdprof, RowCutShortByTheEndOfItsLineOrTheFileEndsTheRun) {
     }
 }
 
+// The example profile with line `line` replaced by `text`
+std::string example_with_line(int line, const std::string& text) {
+    std::vector<std::string> lines = test::file_lines(std::string(VESKAL_EXAMPLES) + "/user.prf");
+    lines.at(std::size_t(line - 1)) = text;
+    std::string file;
+    for (const std::string& l : lines) file += l + "\n";
+    return file;
+}
+
+// A null value, the empty field a spreadsheet writes for a missing
+// measurement, is a missing value: the run ends (status 2) with the file and
+// the line named, as for a row cut short. Read as a free-format null it left
+// the value as it was: the surface row's ozone uninitialised (atm_user.out
+// changed from run to run), a later row's temperature that of the row below.
+TEST(Rdprof, NullValueInARowOrTheTotalEndsTheRun) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"the surface row's ozone an empty field", example_with_line(4, "1.0132500e+03    0.00000   13.2750 ,,"), 4,
+         "lacks value 4 of its 4: its line holds a null value"},
+        {"the 28.8 km row's temperature an empty field",
+         example_with_line(41, "1.4312536e+01,28.78836,,1.2077671e+01"), 41,
+         "lacks value 3 of its 4: its line holds a null value"},
+        {"the surface row's pressure an empty field", example_with_line(4, ",0.00000,13.2750,3.0323035e+00"), 4,
+         "lacks value 1 of its 4: its line holds a null value"},
+        {"a slash before the 28.8 km row's ozone", example_with_line(41, "1.4312536e+01 28.78836 -48.4314 /"), 41,
+         "lacks value 4 of its 4: a slash ends its line"},
+        {"two null values written 2*", example_with_line(4, "1.0132500e+03 0.00000 2*"), 4,
+         "lacks value 3 of its 4: its line holds null values"},
+        {"the total ozone an empty field", example_with_line(2, ",     total ozone (atm-cm)"), 2,
+         "lacks value 1 of its 1: its line holds a null value"},
+    };
+    for (const Case& c : cases) {
+        const Read r = read_profile(c.text);
+        EXPECT_EQ(2, r.status) << c.what << "\n" << r.out;
+        EXPECT_NE(std::string::npos, r.err.find("file user.prf, line " + std::to_string(c.line) + "\n")) << c.what
+                                                                                                        << "\n" << r.err;
+        EXPECT_NE(std::string::npos, r.err.find(c.cause)) << c.what << "\n" << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace veskal

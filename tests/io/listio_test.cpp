@@ -220,6 +220,14 @@ TEST(FreeFormatRead, FailuresEndTheRunUnlessHandled) {
          [&](Io& io) { return io.read_h(22, handles_eof_at_start | handles_err | record_on_one_line, n, n, n); }, 2, {},
          "file deck, line 2\nInput/output error: the record is cut short: its line holds 2 of its 3 values, and a "
          "record lies on one line\n"},
+        // A null value in a record on one line is a missing value, not the item's old value
+        {"record on one line with a null value", "1,,3\n",
+         [&](Io& io) { return io.read_h(22, handles_eof_at_start | handles_err | record_on_one_line, n, n, n); }, 2, {},
+         "file deck, line 1\nInput/output error: the record lacks value 2 of its 3: its line holds a null value (an "
+         "empty field) where it is due, and every value of a record must be given\n"},
+        {"record on one line ended by a slash", "1 2 / 3\n",
+         [&](Io& io) { return io.read_h(22, handles_eof | handles_err | record_on_one_line, n, n, n); }, 2, {},
+         "lacks value 3 of its 3: a slash ends its line"},
         {"record on one line after blank lines", "\n  \n1 2\n",
          [&](Io& io) { return io.read_h(22, record_on_one_line, n, n); }, 0, ReadResult::ok, ""},
     };
