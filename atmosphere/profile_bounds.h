@@ -10,16 +10,31 @@
 
 namespace veskal {
 
-// Layer temperatures (K) the deck may give: the bounds of the atmosphere the
-// profile builder can make. The eleven standard layers span 10 ln 2 in ln p,
-// so their altitudes reach 0.2029 T km at a uniform temperature T: below
-// 4.93 K the profile is less than the 1 km the altitude grid needs (5 K gives
-// 1.015 km). Above about 3e4 K the gravity factor (1 + z/r)^2 feeds the
-// altitudes until they overflow; 1e4 K keeps them below 3000 km and is where
-// the input summary's F7.2 field ends. A user profile's temperatures, once in
-// K, keep to the same bounds.
-inline constexpr double min_layer_temp = 5.0;
-inline constexpr double max_layer_temp = 10000.0;
+// Layer temperatures (K) the deck may give: the range of real air below the
+// model's top (1e-5 atm, near 80 km). The coldest is the summer mesosphere
+// over the poles, about 150 K near 80 km (the mesopause, 100-130 K, lies
+// above the model); the coldest air measured at the ground is 184 K (-89.2 C,
+// Vostok, 1983), the stratosphere rarely falls below 180 K. The hottest is
+// air at the ground, 330 K (56.7 C, Death Valley, 1913). A layer mean lies
+// within these. Beyond them the profile builder makes an atmosphere that no
+// run can be trusted on: altitudes and temperatures from splines run far
+// outside their layers (the example deck's layer 9 at 70 K darkens a view
+// 60 degrees from the nadir 3000 times, at 68 K the run meets a NaN), and the
+// ozone cross-section's quadratic in temperature, measured from 203 to 298 K,
+// is extrapolated beyond all reason.
+inline constexpr double min_layer_temp = 150.0;
+inline constexpr double max_layer_temp = 330.0;
+
+// Temperatures (K) a user profile's rows may give. Its rows may reach 120 km,
+// where the summer mesopause is 100-130 K and the thermosphere about 360 K;
+// its altitudes must agree with its temperatures (max_thickness_ratio), so
+// these bounds only keep the profile builder finite: the eleven standard
+// layers at a uniform T span 0.2029 T km, less than the 1 km the altitude
+// grid needs below 4.93 K, and above about 3e4 K the gravity factor
+// (1 + z/r)^2 feeds the altitudes until they overflow; 1e4 K keeps them below
+// 3000 km.
+inline constexpr double min_profile_temp = 5.0;
+inline constexpr double max_profile_temp = 10000.0;
 
 // Altitudes (km) a profile file may give, for a user profile and a gas
 // profile alike: from below the lowest land surface (the shore of the Dead

@@ -130,9 +130,9 @@ void rdprof(Io& io, const Cfilenames& cfilenames, std::span<double> p, std::span
                    max_profile_altitude, "km.");
         const double t_celsius = t[k];
         t[k] = t[k] + celsius_zero;
-        if (!(t[k] >= min_layer_temp && t[k] < max_layer_temp))
-            refuse(row, "the temperature is", t_celsius, "deg C; it must lie from", min_layer_temp, "K up to",
-                   max_layer_temp, "K.");
+        if (!(t[k] >= min_profile_temp && t[k] < max_profile_temp))
+            refuse(row, "the temperature is", t_celsius, "deg C; it must lie from", min_profile_temp, "K up to",
+                   max_profile_temp, "K.");
         if (code == unit_du_per_km)
             o3[k] = o3[k] * atmcm_per_du;
         else if (code == unit_per_cm3)

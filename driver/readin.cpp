@@ -230,14 +230,13 @@ void readin(Io& io, Input& inp, Inchr& inchr, Contrl& contrl, Switches& sw, Depo
                    max_layer_ozone, "DU.");
         }
     }
-    // The layer altitudes come from the hydrostatic relation in T: a profile
-    // colder than min_layer_temp throughout is less than 1 km thick, one much
-    // hotter than max_layer_temp runs off to infinite altitudes.
+    // Every layer holds real air: colder or hotter layers make profiles on
+    // which the run gives wrong numbers without a word
     for (int k = 1; k <= n; ++k) {
         const double t = inp.temp(n + 1 - k);
-        if (!(t >= min_layer_temp && t < max_layer_temp)) {
+        if (!(t >= min_layer_temp && t <= max_layer_temp)) {
             reject(io, "readin. Temperature of layer", k, "(counted from the ground) is", t, "K: it must lie from",
-                   min_layer_temp, "K up to", max_layer_temp, "K.");
+                   min_layer_temp, "K to", max_layer_temp, "K, the coldest and the hottest air below the model's top.");
         }
     }
 

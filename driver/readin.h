@@ -25,7 +25,7 @@ namespace veskal {
 // surface too high for the model grid, solar zenith angles beyond 180 and
 // azimuths beyond 360 degrees, level pressures that do not fall strictly
 // upward, layer ozone outside (0, max_layer_ozone], layer temperatures
-// outside [min_layer_temp, max_layer_temp), sweep counts
+// outside [min_layer_temp, max_layer_temp], sweep counts
 // outside 0..nswpmx, IPOL other than 0 or 1) end the run with status 1 before
 // any output file is opened. `debug_named`: the command line named a debug
 // file.

@@ -411,14 +411,15 @@ TEST(Relayr, ProfileDeeperThanOneAtmosphereStaysInsideTheTables) {
     }
 }
 
-// The deck reader's temperature bounds: at a uniform 5 K and just below
-// 1e4 K the standard layers still build a finite atmosphere whose altitudes
-// rise and whose temperatures stay positive; just below 4.93 K the profile
-// is less than 1 km thick, and at 1e6 K the altitudes overflow, which stops
-// the run with a message on the temperatures.
+// The temperature bounds of the deck's layers and of a user profile's rows:
+// at a uniform temperature at each bound the standard layers still build a
+// finite atmosphere whose altitudes rise and whose temperatures stay
+// positive; just below 4.93 K the profile is less than 1 km thick, and at
+// 1e6 K the altitudes overflow, which stops the run with a message on the
+// temperatures.
 TEST(Relayr, TemperatureBoundsOfTheDeckStillBuildAnAtmosphere) {
     const std::vector<double> ozone = {15, 12, 22, 49, 74, 67, 47, 24, 9.5, 3.5, 2};
-    for (double t : {min_layer_temp, std::nextafter(max_layer_temp, 0.0)}) {
+    for (double t : {min_layer_temp, max_layer_temp, min_profile_temp, std::nextafter(max_profile_temp, 0.0)}) {
         Built b;
         test::set_layers(b.run->input, ozone, std::vector<double>(11, t));
         b.relayr(1.0);

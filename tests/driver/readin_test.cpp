@@ -464,13 +464,6 @@ TEST(Readin, ValuesTheRunCannotSurviveAreRejected) {
         // The input summary prints layer ozone in F7.2: 10000 DU would be asterisks
         {"layer ozone of 10000 DU", [](Deck& d) { d.ozone = "15 12 22 49 74 67 47 24 9.5 10000 2.0"; }, 0,
          " readin. Ozone of layer 10 (counted from the ground) is 10000. DU: a layer holds at most 9999.99 DU."},
-        {"layer too cold", [](Deck& d) { d.temp = "270 236 4.99 217 218 222 227 237 251 266 235"; }, 0,
-         " readin. Temperature of layer 3 (counted from the ground) is 4.99 K: it must lie from 5. K up to 10000. K."},
-        {"layer too hot", [](Deck& d) { d.temp = "270 236 217 217 218 222 227 237 251 266 1e4"; }, 0,
-         " readin. Temperature of layer 11 (counted from the ground) is 10000. K: it must lie from 5. K up to 10000. "
-         "K."},
-        {"negative temperature", [](Deck& d) { d.temp = "-270 236 217 217 218 222 227 237 251 266 235"; }, 0,
-         " readin. Temperature of layer 1 (counted from the ground) is -270. K: it must lie from 5. K up to 10000. K."},
         {"equal level pressures", [](Deck& d) { d.layers = "3\n1.0 0.5 0.5"; d.ozone = "100 100 100"; d.temp = "250 250 250"; },
          1,
          " readin. Pressure of level 3 (counted from the ground) is 0.5 atm: level pressures must be positive and "
@@ -504,7 +497,6 @@ TEST(Readin, ValuesTheRunCannotSurviveAreRejected) {
     void (*const accepted[])(Deck&) = {
         [](Deck& d) { d.theta = "-180 180"; },
         [](Deck& d) { d.azmth = "-360 360"; },
-        [](Deck& d) { d.temp = "5 9999.99 5 5 5 5 5 5 5 5 5"; },
         [](Deck& d) { d.ozone = "9999.99 12 22 49 74 67 47 24 9.5 3.5 2.0"; },
         [](Deck& d) { d.layers = "3\n1.0 0.5 0.4999"; d.ozone = "100 100 100"; d.temp = "250 250 250"; },
     };
@@ -513,6 +505,64 @@ TEST(Readin, ValuesTheRunCannotSurviveAreRejected) {
         change(d);
         const DeckResult r = read_deck(d.text(), d.layers.empty() ? 0 : 1);
         EXPECT_EQ(-1, r.status) << d.text() << (r.out.empty() ? "" : r.out.back());
+    }
+}
+
+// A layer temperature that no air below the model's top has (150 K in the
+// summer mesosphere over the poles, 330 K at the ground in the hottest
+// desert) stops the run naming the layer, before any output file is opened.
+// Before, such decks ran: layer 9 at 70 K darkened a slanted view 3000 times,
+// at 68 K the run met a NaN; layers below 20 K or above 500 K gave
+// intensities that jumped from one degree to the next. The layer's number
+// counts from the ground, as the deck lists the layers.
+TEST(Readin, LayerTemperatureOutsideRealAirIsRefusedNamingTheLayer) {
+    const std::string example = "269.76 236.43 216.65 216.65 217.93 222.40 226.95 237.02 250.88 265.54 234.93";
+    // The example's temperatures with layer k (from the ground) set to t
+    auto with_layer = [&](int k, const std::string& t) {
+        std::istringstream in(example);
+        std::string list, v;
+        for (int j = 1; in >> v; ++j) list += (j == k ? t : v) + " ";
+        return list;
+    };
+    const struct {
+        int layer;
+        const char* t;
+        const char* shown;  // as the message writes it
+    } refused[] = {
+        {9, "69.5", "69.5"},   {9, "68", "68."},       {3, "5", "5."},          {8, "20", "20."},
+        {1, "149.99", "149.99"}, {11, "330.01", "330.01"}, {5, "500", "500."}, {5, "1700", "1700."},
+        {2, "1900", "1900."},  {1, "-270", "-270."},
+    };
+    for (const auto& c : refused) {
+        Deck d;
+        d.temp = with_layer(c.layer, c.t);
+        const DeckResult r = read_deck(d.text());
+        EXPECT_EQ(1, r.status) << c.layer << " " << c.t;
+        ASSERT_FALSE(r.out.empty());
+        EXPECT_EQ(" readin. Temperature of layer " + std::to_string(c.layer) + " (counted from the ground) is " +
+                      c.shown + " K: it must lie from 150. K to 330. K, the coldest and the hottest air below the "
+                      "model's top.",
+                  r.out.back());
+    }
+    // A deck with its own layers: the layer named among its own
+    Deck own;
+    own.layers = "3\n1.0 0.5 0.1";
+    own.ozone = "100 100 100";
+    own.temp = "250 140 220";
+    const DeckResult r = read_deck(own.text(), 1);
+    EXPECT_EQ(1, r.status);
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(" readin. Temperature of layer 2 (counted from the ground) is 140. K:", r.out.back().substr(0, 68));
+
+    // The bounds themselves, and every layer from 185 K to 320 K, are taken
+    for (const std::string& temp : {std::string("150 330 150 330 150 330 150 330 150 330 150"),
+                                    std::string("330 150 330 150 330 150 330 150 330 150 330"),
+                                    std::string("185 185 185 185 185 185 185 185 185 185 185"),
+                                    std::string("320 320 320 320 320 320 320 320 320 320 320")}) {
+        Deck d;
+        d.temp = temp;
+        const DeckResult ok = read_deck(d.text());
+        EXPECT_EQ(-1, ok.status) << temp << (ok.out.empty() ? "" : ok.out.back());
     }
 }
 
