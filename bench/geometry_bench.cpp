@@ -125,7 +125,7 @@ void BM_Firstzr(benchmark::State& state) {
     veskal::crfndx(3120.0, g->atm_101);
     double dbendmin = veskal::dbendmin_initial;
     for (auto _ : state) {
-        veskal::firstzr(g->h, g->ps, g->trbeam, double(state.range(0)), g->lmax, g->incp1, g->chpmn, g->thkns,
+        veskal::firstzr(g->h, g->ps, g->trbeam, double(state.range(0)), 3120.0, g->lmax, g->incp1, g->chpmn, g->thkns,
                         g->atm_101, g->switches, g->consts, dbendmin, g->out, io);
         benchmark::DoNotOptimize(g->trbeam(g->incp1));
     }

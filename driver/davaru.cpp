@@ -98,8 +98,8 @@ void solar_zenith_angle(Io& io, Run& run, SolverRecords& rec, int i, int j) {
         if (run.in.ipsudo == 0)
             frstz2(run.trbeam, sza, out.fs, run.incp1, run.thkns, run.consts);
         else if (sw.irefrac == 1)
-            firstzr(run.h, run.ps, run.trbeam, sza, run.lmax, run.incp1, run.chpmn, run.thkns, run.atm_101,
-                    sw, run.consts, run.dbendmin, out, io);
+            firstzr(run.h, run.ps, run.trbeam, sza, run.atmos.wavlen, run.lmax, run.incp1, run.chpmn, run.thkns,
+                    run.atm_101, sw, run.consts, run.dbendmin, out, io);
         else
             firstz(run.h, run.ps, run.trbeam, sza, run.s, run.lmax, run.incp1, run.chpmn, run.thkns, sw, run.consts,
                    out, io);

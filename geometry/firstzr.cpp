@@ -19,10 +19,53 @@ namespace {
 constexpr double ln_depth_shadow = 5.704115752446321;
 constexpr double ln_depth_dark = 5.703782474656201;
 
+// A ray horizontal at altitude z curves toward the ground at k times the
+// Earth's curvature, k = -(R + z) (dn/dz) / n; at k = 1 it circles the Earth
+// at that altitude (a duct), beyond, it is trapped below it. The tracer
+// integrates each layer in x = n r cos(theta), whose integrand holds
+// 1 / d(n r)/dr = 1 / (n (1 - k)): as k nears 1 a layer's extent in x
+// shrinks to nothing and the three-point rule loses every digit. Measured on
+// the example deck with a cold lowest layer, at a solar zenith angle of 30
+// degrees: up to k = 0.95 the intensities stay within 1e-4 of the straight
+// beam's, at 0.96 they move by 2e-3, at 0.97 by several per cent, the
+// apparent sun of the levels near the ground degrees off. Air so refractive
+// is refused.
+constexpr double max_ray_curvature = 0.95;
+
+// Ends the run when some layer of the grid (zlev, rflev, top first) bends a
+// horizontal ray beyond max_ray_curvature, naming the layer that bends it most
+void require_traceable(const Rfgrid& grid, double r, double wavlen, Io& io) {
+    double kmax = 0.0;
+    int worst = 0;
+    for (int i = 1; i < grid.nlev; ++i) {
+        const double dz = grid.zlev(i) - grid.zlev(i + 1);
+        if (!(dz > 0.0)) continue;
+        // k = 1 - d(n r)/dz / n across the layer, n at its middle
+        const double nr_up = (1.0 + grid.rflev(i)) * (r + grid.zlev(i));
+        const double nr_low = (1.0 + grid.rflev(i + 1)) * (r + grid.zlev(i + 1));
+        const double n_mid = 1.0 + 0.5 * (grid.rflev(i) + grid.rflev(i + 1));
+        const double k = 1.0 - (nr_up - nr_low) / dz / n_mid;
+        if (!(k <= kmax)) {
+            kmax = k;
+            worst = i;
+        }
+    }
+    if (kmax <= max_ray_curvature) return;
+    io.write(6,
+             "(' firstzr. At ',f7.1,' Angstrom the refracted beam cannot be traced: between ',f6.3,' and ',"
+             "f6.3,' km'/' the refractivity falls so fast with altitude that a horizontal ray curves toward "
+             "the ground at',f6.3/' times the curvature of the Earth (at 1 it is trapped, a duct); the ray "
+             "tracer follows rays up to',f5.2,' times.'/' The air there is far colder than the air above it "
+             "(the lowest layer of the deck or of the user'/' profile much colder than the next): run without "
+             "irefrac = 1, or with warmer air at the ground.')",
+             wavlen, grid.zlev(worst + 1), grid.zlev(worst), kmax, max_ray_curvature);
+    stop(io, 1);
+}
+
 }  // namespace
 
 void firstzr(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FArray1<double, nlev>& trbeam,
-             double sza, int lmax, int incp1, const Chpmn& chpmn, const Thkns& thkns, Atm101& atm_101,
+             double sza, double wavlen, int lmax, int incp1, const Chpmn& chpmn, const Thkns& thkns, Atm101& atm_101,
              const Switches& switches, const Consts& consts, double& dbendmin, Out& out, Io& io) {
     const double r = consts.r;
     const auto& dxs = chpmn.dxs;
@@ -57,6 +100,7 @@ void firstzr(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FA
                fine.rflev(i), code);
     }
     set_rfgrid(fine, lmax, consts);
+    require_traceable(fine, r, wavlen, io);
 
     // Extinction per kilometre of each shell: a path segment's optical depth
     // is its length times that of the shell that holds it

@@ -32,9 +32,11 @@ namespace veskal {
 // overwrites the work column d2_101. dbendmin is the run's tolerance of the
 // apparent-angle search (refracray). Debug table to stream 33 when jprint(7)
 // is 1; the search for the second spherical level writes its steps to
-// standard output.
+// standard output. Air that bends a horizontal ray at more than 0.95 times
+// the Earth's curvature, near a duct, cannot be traced: the run stops
+// (status 1) naming the wavelength (Angstrom, wavlen) and the layer.
 void firstzr(const FArray1<double, nmax>& h, const FArray1<double, nmax>& ps, FArray1<double, nlev>& trbeam,
-             double sza, int lmax, int incp1, const Chpmn& chpmn, const Thkns& thkns, Atm101& atm_101,
+             double sza, double wavlen, int lmax, int incp1, const Chpmn& chpmn, const Thkns& thkns, Atm101& atm_101,
              const Switches& switches, const Consts& consts, double& dbendmin, Out& out, Io& io);
 
 }  // namespace veskal

@@ -30,7 +30,7 @@ std::unique_ptr<test::Geometry> example(Io& io, bool refracting) {
 }
 
 void refracted(test::Geometry& g, Io& io, double sza, double& dbendmin) {
-    firstzr(g.h, g.ps, g.trbeam, sza, g.lmax, g.incp1, g.chpmn, g.thkns, g.atm_101, g.switches, g.consts,
+    firstzr(g.h, g.ps, g.trbeam, sza, 3120.0, g.lmax, g.incp1, g.chpmn, g.thkns, g.atm_101, g.switches, g.consts,
             dbendmin, g.out, io);
 }
 
