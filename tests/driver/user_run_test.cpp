@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/non_finite.h"
@@ -95,6 +97,60 @@ TEST(UserRun, ExampleProfileAgreesWithTheDeckLayers) {
         EXPECT_NEAR(a[7], b[7], polarisation_tolerance) << "row " << k + 2;
     }
     RecordProperty("worst_relative_difference_of_total_intensity", std::to_string(worst));
+}
+
+// The example profile carried on from its top (80.5 km, 1e-5 atm) to 120 km
+// through a summer polar mesosphere: 130 K at 88 km, 150 K at 95 km, 360 K at
+// 120 km (straight lines in altitude between), pressures hydrostatic, ozone
+// halving every kilometre. The deck's temperature bounds are not the
+// profile's: it runs in the straight and the refracted beam alike, and since
+// the model's atmosphere ends at 1e-5 atm the air above changes no
+// intensity by more than the summary's last digits.
+TEST(UserRun, ProfileTo120KmWithAColdMesopauseRuns) {
+    std::vector<std::string> lines = test::file_lines(examples + "/user.prf");
+    std::istringstream top(lines.back());
+    double p = 0.0, z = 0.0, t = 0.0, o3 = 0.0;
+    top >> p >> z >> t >> o3;
+    t += 273.15;
+    const std::vector<std::pair<double, double>> knots = {{z, t}, {88.0, 130.0}, {95.0, 150.0}, {120.0, 360.0}};
+    auto temperature = [&](double at) {
+        for (std::size_t k = 1; k < knots.size(); ++k)
+            if (at <= knots[k].first)
+                return knots[k - 1].second + (knots[k].second - knots[k - 1].second) * (at - knots[k - 1].first) /
+                                                 (knots[k].first - knots[k - 1].first);
+        return knots.back().second;
+    };
+    // km per K: R / (M g0) of dry air, the scale height per kelvin
+    constexpr double scale_height_per_kelvin = 8.314462618 / (0.0289644 * 9.80665) / 1000.0;
+    for (double next = std::ceil(z); next <= 120.0; next += 1.0) {
+        p *= std::exp(-(next - z) / (scale_height_per_kelvin * (temperature(z) + temperature(next)) / 2.0));
+        o3 /= 2.0;
+        z = next;
+        char row[96];
+        std::snprintf(row, sizeof row, "%.7e %10.5f %9.4f %.7e", p, z, temperature(z) - 273.15, o3);
+        lines.push_back(row);
+    }
+    std::string profile;
+    for (const std::string& l : lines) profile += l + "\n";
+
+    for (const char* mode : {"", "irefrac = 1\n"}) {
+        std::vector<SummaryRow> example, mesosphere;
+        for (const bool extended : {false, true}) {
+            test::ScratchDir dir;
+            copy_example("PROF");
+            copy_example("coe.dat");
+            test::spit("user.prf", extended ? profile : test::slurp(examples + "/user.prf"));
+            test::spit("ENV", std::string("lusercsigma = T\n") + mode);
+            std::string out;
+            ASSERT_EQ(0, test::run_program("-u user.prf", &out)) << mode << out;
+            (extended ? mesosphere : example) = summary_rows("sumry.dat");
+        }
+        ASSERT_EQ(example.size(), mesosphere.size());
+        // Three units of the sixth decimal: the rounding of both runs and the
+        // ozone above 80.5 km
+        for (std::size_t i = 0; i < example.size(); ++i)
+            EXPECT_NEAR(example[i].v[6], mesosphere[i].v[6], 3e-6) << mode << " row " << i + 2;
+    }
 }
 
 // "atm_user.out" is written by every user-profile run: a run that would
