@@ -23,13 +23,15 @@ constexpr double ln_depth_dark = 5.703782474656201;
 // Earth's curvature, k = -(R + z) (dn/dz) / n; at k = 1 it circles the Earth
 // at that altitude (a duct), beyond, it is trapped below it. The tracer
 // integrates each layer in x = n r cos(theta), whose integrand holds
-// 1 / d(n r)/dr = 1 / (n (1 - k)): as k nears 1 a layer's extent in x
-// shrinks to nothing and the three-point rule loses every digit. Measured on
-// the example deck with a cold lowest layer, at a solar zenith angle of 30
-// degrees: up to k = 0.95 the intensities stay within 1e-4 of the straight
-// beam's, at 0.96 they move by 2e-3, at 0.97 by several per cent, the
-// apparent sun of the levels near the ground degrees off. Air so refractive
-// is refused.
+// 1 / d(n r)/dr = 1 / (n (1 - k)), by the quadratic through three points in
+// powers of x; as k nears 1 a layer's extent in x shrinks to metres against
+// x near 5500 km, and the rule loses its digits: at k = 0.92 a layer's
+// central angle came out up to 60 per cent wrong, at 0.95 several times
+// over. Measured on the example deck with a cold lowest layer, at a solar
+// zenith angle of 30 degrees: up to k = 0.95 the intensities stay within
+// 1e-4 of the straight beam's, from 0.96 they move by 5e-4 to 2e-3, from
+// 0.97 by up to several per cent, the apparent sun of the levels near the
+// ground degrees off. Air so refractive is refused.
 constexpr double max_ray_curvature = 0.95;
 
 // Ends the run when some layer of the grid (zlev, rflev, top first) bends a
