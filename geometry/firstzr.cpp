@@ -1,6 +1,8 @@
 #include "geometry/firstzr.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "geometry/firstz.h"
 #include "geometry/omerf.h"
@@ -53,14 +55,20 @@ void require_traceable(const Rfgrid& grid, double r, double wavlen, Io& io) {
         }
     }
     if (kmax <= max_ray_curvature) return;
-    io.write(6,
-             "(' firstzr. At ',f7.1,' Angstrom the refracted beam cannot be traced: between ',f6.3,' and ',"
-             "f6.3,' km'/' the refractivity falls so fast with altitude that a horizontal ray curves toward "
-             "the ground at',f6.3/' times the curvature of the Earth (at 1 it is trapped, a duct); the ray "
-             "tracer follows rays up to',f5.2,' times.'/' The air there is far colder than the air above it "
-             "(the lowest layer of the deck or of the user'/' profile much colder than the next): run without "
-             "irefrac = 1, or with warmer air at the ground.')",
-             wavlen, grid.zlev(worst + 1), grid.zlev(worst), kmax, max_ray_curvature);
+    auto fixed = [](double v, int decimals) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals).ptr;
+        return std::string(text, end);
+    };
+    io.print(6, "firstzr. At " + fixed(wavlen, 1) + " Angstrom the refracted beam cannot be traced: between " +
+                    fixed(grid.zlev(worst + 1), 3) + " and " + fixed(grid.zlev(worst), 3) + " km");
+    io.print(6, "the refractivity falls so fast with altitude that a horizontal ray curves toward the ground at " +
+                    fixed(kmax, 3));
+    io.print(6, "times the curvature of the Earth (at 1 it is trapped, a duct); the ray tracer follows rays up to " +
+                    fixed(max_ray_curvature, 2) + " times.");
+    io.print(6, "The air there is far colder than the air just above it, as where a deck's lowest layer is much "
+                "colder");
+    io.print(6, "than the next: run without irefrac = 1, or with temperatures that change less steeply.");
     stop(io, 1);
 }
 

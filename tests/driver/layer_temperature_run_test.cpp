@@ -123,47 +123,55 @@ INSTANTIATE_TEST_SUITE_P(Modes, LayerTemperatureSweep,
 // the Earth does; the ray tracer then finds the apparent sun of the levels
 // near the ground degrees off. Before, such decks ran to their end: layer 1
 // at 184 K moved the intensities at 30 degrees by 3e-3 from those of the
-// straight beam, at 180 K by 1 per cent, at 170 K by 3 per cent. They are
-// refused, naming the wavelength and the layer of air; at 185 K the example
-// deck bends rays at 0.946 times the Earth's curvature and runs, its
-// intensities at 30 degrees within 1e-4 of the straight beam's, as refraction
-// moves a high sun's light.
-TEST(LayerTemperatureRun, AirNearlyTrappingRaysAtTheGroundIsRefusedWithTheRefractedBeam) {
+// straight beam, at 180 K by 1 per cent, at 170 K by 3 per cent; layers
+// alternating between 330 K and 150 K, which make a duct at 8 km, by 4e-3.
+// They are refused, naming the wavelength and the layer of air; at 185 K the
+// example deck bends rays at 0.946 times the Earth's curvature and runs, its
+// intensities at 30 degrees within 1e-4 of the straight beam's, as
+// refraction moves a high sun's light.
+TEST(LayerTemperatureRun, AirNearlyTrappingRaysIsRefusedWithTheRefractedBeam) {
     test::ScratchDir dir;
+    auto lowest = [](double t1, double t2) {
+        std::vector<double> temps = example_temps;
+        temps[0] = t1;
+        temps[1] = t2;
+        return temps;
+    };
+    const std::vector<double> alternating = {330, 150, 330, 150, 330, 150, 330, 150, 330, 150, 330};
     const struct {
-        double t1, t2;  // K, layers 1 and 2
-        const char* curvature;  // as the message prints it; nullptr: runs
+        const char* what;
+        std::vector<double> temps;
+        const char* layer;      // km, as the message prints it
+        const char* curvature;  // nullptr: runs
     } cases[] = {
-        {184.0, 236.43, "0.971"},
-        {180.0, 236.43, "1.080"},
-        {170.0, 236.43, "1.437"},
-        {185.0, 260.0, "1.227"},
-        {185.0, 236.43, nullptr},
-        {230.0, 320.0, nullptr},
+        {"layer 1 at 184 K", lowest(184.0, 236.43), "0.000 and 0.167", "0.971"},
+        {"layer 1 at 180 K", lowest(180.0, 236.43), "0.000 and 0.167", "1.080"},
+        {"layer 1 at 170 K", lowest(170.0, 236.43), "0.000 and 0.167", "1.437"},
+        {"layer 1 at 185 K under 260 K", lowest(185.0, 260.0), "0.000 and 0.167", "1.227"},
+        {"layers alternating 330 K and 150 K", alternating, "8.167 and 8.333", "1.056"},
+        {"layer 1 at 185 K", lowest(185.0, 236.43), nullptr, nullptr},
+        {"layer 1 at 230 K under 320 K", lowest(230.0, 320.0), nullptr, nullptr},
     };
     for (const auto& c : cases) {
-        std::vector<double> temps = example_temps;
-        temps[0] = c.t1;
-        temps[1] = c.t2;
-        const std::string what = std::to_string(c.t1) + " K under " + std::to_string(c.t2) + " K";
-        const Outcome refracted = run("irefrac = 1\n", temps);
+        const Outcome refracted = run("irefrac = 1\n", c.temps);
         if (c.curvature) {
-            EXPECT_EQ(1, refracted.status) << what << "\n" << refracted.out;
+            EXPECT_EQ(1, refracted.status) << c.what << "\n" << refracted.out;
             EXPECT_NE(std::string::npos,
-                      refracted.out.find(" firstzr. At  3120.0 Angstrom the refracted beam cannot be traced: between "
-                                         " 0.000 and  0.167 km\n the refractivity falls so fast with altitude that a "
-                                         "horizontal ray curves toward the ground at " +
-                                         std::string(c.curvature) + "\n"))
-                << what << "\n" << refracted.out;
+                      refracted.out.find(" firstzr. At 3120.0 Angstrom the refracted beam cannot be traced: between " +
+                                         std::string(c.layer) +
+                                         " km\n the refractivity falls so fast with altitude that a horizontal ray "
+                                         "curves toward the ground at " +
+                                         c.curvature + "\n"))
+                << c.what << "\n" << refracted.out;
             // The straight beams take the same deck
-            EXPECT_EQ(0, run("", temps).status) << what;
+            EXPECT_EQ(0, run("", c.temps).status) << c.what;
             continue;
         }
-        ASSERT_EQ(0, refracted.status) << what << "\n" << refracted.out;
-        const Outcome straight = run("", temps);
-        ASSERT_EQ(0, straight.status) << what;
+        ASSERT_EQ(0, refracted.status) << c.what << "\n" << refracted.out;
+        const Outcome straight = run("", c.temps);
+        ASSERT_EQ(0, straight.status) << c.what;
         for (std::size_t k = 0; k < 2; ++k)
-            EXPECT_NEAR(straight.eitot[k], refracted.eitot[k], 1e-4 * straight.eitot[k]) << what << ", view " << k;
+            EXPECT_NEAR(straight.eitot[k], refracted.eitot[k], 1e-4 * straight.eitot[k]) << c.what << ", view " << k;
     }
 }
 
