@@ -82,8 +82,9 @@ class LayerTemperatureSweep : public testing::TestWithParam<Sweep> {};
 // the air the deck may describe and are refused before any file is written;
 // between them every run ends normally and each intensity lies within 5e-4
 // of the mean of its two neighbours in temperature: over 10 K the
-// intensities move by up to 3 per cent along curves whose bend leaves 1e-4,
-// and the summary prints them to 1e-6.
+// intensities move by up to 0.5 per cent, along curves that put them at most
+// 2.2e-4 from that mean (measured every kelvin, in every mode, the summary
+// printing them to 1e-6).
 TEST_P(LayerTemperatureSweep, IntensitiesFollowTheTemperatureSmoothly) {
     test::ScratchDir dir;
     std::vector<std::vector<double>> sweep;
